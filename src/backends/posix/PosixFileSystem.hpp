@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/FileSystem.hpp"
+
+namespace pv {
+
+// Files on a POSIX system. A durable write is open, write, fsync, close, rename, then fsync of the
+// folder so the rename itself survives a power cut.
+class PosixFileSystem : public FileSystem {
+public:
+    std::optional<std::string> ReadFile(const std::string& path) override;
+    bool WriteFileDurably(const std::string& path, std::string_view contents,
+                          const std::string& backupPath = {}) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool Remove(const std::string& path) override;
+    bool Exists(const std::string& path) override;
+    bool CreateDirectories(const std::string& folder) override;
+
+private:
+    bool FailErrno(int error, const std::string& message);
+};
+
+}  // namespace pv

@@ -1,0 +1,144 @@
+#include "game/core/Save.hpp"
+
+#include <optional>
+#include <utility>
+
+#include "engine/Log.hpp"
+
+namespace pv {
+namespace {
+
+const char* const kLogTag = "[Save]";
+const char* const kUpgradeMethodType = "UpgradeMethod";
+
+template <class T>
+const char* NameOf() {
+    if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<T, int>)
+        return "int32";
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return "int64";
+    else if constexpr (std::is_same_v<T, double>)
+        return "double";
+    else if constexpr (std::is_same_v<T, DateTime>)
+        return "datetime";
+    else if constexpr (std::is_same_v<T, UpgradeMethod>)
+        return "enum UpgradeMethod";
+    else if constexpr (std::is_same_v<T, std::vector<std::string>>)
+        return "strings";
+    else
+        return "string";
+}
+
+const char* DescribeCached(const Save::CachedValue& value) {
+    return std::visit([](const auto& v) { return NameOf<std::decay_t<decltype(v)>>(); }, value);
+}
+
+void LogWrongType(const std::string& key, const std::string& held, const char* wanted) {
+    Log::Error(std::string(kLogTag) + " Key \"" + key + "\" holds " + held + " but was read as " + wanted +
+               "; using the default");
+}
+
+const char* UpgradeMethodName(UpgradeMethod method) { return method == UpgradeMethod::Max ? "Max" : "One"; }
+
+template <class T>
+KeyValueFile::Value ToFile(const T& value) {
+    if constexpr (std::is_same_v<T, UpgradeMethod>)
+        return KeyValueFile::Enum{kUpgradeMethodType, UpgradeMethodName(value)};
+    else if constexpr (std::is_same_v<T, int>)
+        return KeyValueFile::Value(std::in_place_type<int32_t>, value);
+    else
+        return KeyValueFile::Value(std::in_place_type<T>, value);
+}
+
+// The stored value as a T; nullopt (and a logged error) when it is not one.
+template <class T>
+std::optional<T> FromFile(const std::string& key, const KeyValueFile::Value& stored) {
+    if constexpr (std::is_same_v<T, UpgradeMethod>) {
+        if (const auto* e = std::get_if<KeyValueFile::Enum>(&stored); e && e->type == kUpgradeMethodType) {
+            if (e->name == "One") return UpgradeMethod::One;
+            if (e->name == "Max") return UpgradeMethod::Max;
+            Log::Error(std::string(kLogTag) + " Key \"" + key + "\" holds UpgradeMethod \"" + e->name +
+                       "\", which is neither One nor Max; using the default");
+            return std::nullopt;
+        }
+    } else {
+        using Stored = std::conditional_t<std::is_same_v<T, int>, int32_t, T>;
+        if (const auto* v = std::get_if<Stored>(&stored)) return *v;
+    }
+    LogWrongType(key, KeyValueFile::Describe(stored), NameOf<T>());
+    return std::nullopt;
+}
+
+}  // namespace
+
+Save::Save(std::string path) : _path(std::move(path)), _document(nullptr, {}, _path, kLogTag) {}
+
+Save::Save(std::string path, FileSystem& fileSystem, std::string folder, std::function<DateTime()> now)
+    : _path(std::move(path)), _document(&fileSystem, std::move(folder), _path, kLogTag, std::move(now)) {
+    _document.Load([this](std::string_view text, std::string& why) {
+        return KeyValueFile::Parse(text, _memoryFile, why);
+    });
+}
+
+template <SaveValueType T>
+SaveReadT<T> Save::LoadValue(const std::string& key, T defaultValue) {
+    if (auto cached = _localValues.find(key); cached != _localValues.end()) {
+        if (T* value = std::get_if<T>(&cached->second)) return *value;
+        LogWrongType(key, DescribeCached(cached->second), NameOf<T>());
+        if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+            auto& scratch = _mismatchedLists[key];
+            scratch = std::move(defaultValue);
+            return scratch;
+        } else {
+            return defaultValue;
+        }
+    }
+    T value = std::move(defaultValue);
+    if (const KeyValueFile::Value* stored = _memoryFile.Find(key)) {
+        if (std::optional<T> read = FromFile<T>(key, *stored)) value = std::move(*read);
+    }
+    auto [slot, inserted] = _localValues.try_emplace(key, std::in_place_type<T>, std::move(value));
+    return std::get<T>(slot->second);
+}
+
+std::string Save::LoadStringValue(const std::string& key, std::string defaultValue) {
+    return LoadValue<std::string>(key, std::move(defaultValue));
+}
+
+template <SaveValueType T>
+void Save::SaveValue(const std::string& key, T value) {
+    _memoryFile.Set(key, ToFile(value));
+    auto cached = _localValues.find(key);
+    if (cached == _localValues.end())
+        _localValues.try_emplace(key, std::in_place_type<T>, std::move(value));
+    else if (T* held = std::get_if<T>(&cached->second))
+        *held = std::move(value);  // in place, so a list handed out earlier stays the cached one
+    else
+        cached->second.template emplace<T>(std::move(value));
+}
+
+bool Save::SyncMemoryFile() {
+    if (!_document.HasFileSystem()) return false;
+    return _document.Write(_memoryFile.Serialize());
+}
+
+void Save::DeleteSaveFile() {
+    if (_document.HasFileSystem()) _document.Delete();
+}
+
+#define PV_SAVE_VALUE_TYPE(T)                                        \
+    template SaveReadT<T> Save::LoadValue<T>(const std::string&, T); \
+    template void Save::SaveValue<T>(const std::string&, T);
+PV_SAVE_VALUE_TYPE(bool)
+PV_SAVE_VALUE_TYPE(int)
+PV_SAVE_VALUE_TYPE(int64_t)
+PV_SAVE_VALUE_TYPE(double)
+PV_SAVE_VALUE_TYPE(DateTime)
+PV_SAVE_VALUE_TYPE(UpgradeMethod)
+PV_SAVE_VALUE_TYPE(std::vector<std::string>)
+PV_SAVE_VALUE_TYPE(std::string)
+#undef PV_SAVE_VALUE_TYPE
+
+}  // namespace pv

@@ -1,0 +1,119 @@
+#include "game/core/SaveModule.hpp"
+
+#include <memory>
+
+#include "engine/Log.hpp"
+
+namespace pv {
+namespace {
+
+struct SaveModuleState {
+    FileSystem* fileSystem = nullptr;
+    LifetimeRef fileSystemLife;
+    std::string folder;
+    std::function<DateTime()> now;
+    std::unique_ptr<Save> save;
+    std::unique_ptr<PreferenceStore> preferences;
+};
+
+SaveModuleState& State() {
+    static SaveModuleState state;
+    return state;
+}
+
+// Null when nothing usable was configured.
+FileSystem* ConfiguredFileSystem() {
+    SaveModuleState& state = State();
+    if (state.fileSystem && state.fileSystemLife.Expired()) return nullptr;
+    return state.fileSystem;
+}
+
+}  // namespace
+
+void SaveModule::Configure(FileSystem& fileSystem, std::string folder, std::function<DateTime()> now) {
+    SaveModuleState& state = State();
+    if (state.save || state.preferences)
+        Log::Warning("[Save] Configure came after the store was opened; the open store keeps its folder");
+    state.fileSystem = &fileSystem;
+    state.fileSystemLife = fileSystem.Life();
+    state.folder = std::move(folder);
+    state.now = std::move(now);
+}
+
+void SaveModule::Reset() { State() = SaveModuleState{}; }
+
+Save& SaveModule::SaveFile() {
+    SaveModuleState& state = State();
+    if (!state.save) {
+        if (FileSystem* files = ConfiguredFileSystem()) {
+            state.save = std::make_unique<Save>(std::string(FileName), *files, state.folder, state.now);
+        } else {
+            Log::Warning("[Save] No data folder configured; progress is kept in memory only");
+            state.save = std::make_unique<Save>(std::string(FileName));
+        }
+    }
+    return *state.save;
+}
+
+PreferenceStore& SaveModule::Preferences() {
+    SaveModuleState& state = State();
+    if (!state.preferences) {
+        if (FileSystem* files = ConfiguredFileSystem()) {
+            state.preferences = std::make_unique<PreferenceStore>(*files, state.folder, state.now);
+        } else {
+            Log::Warning("[Preferences] No data folder configured; preferences are kept in memory only");
+            state.preferences = std::make_unique<PreferenceStore>();
+        }
+    }
+    return *state.preferences;
+}
+
+std::string SaveModule::LocationKey(int locationIndex, std::string_view key) {
+    std::string out(LocationPrefix);
+    out += std::to_string(locationIndex);
+    out += key;
+    return out;
+}
+
+std::string SaveModule::LoadGlobalStringValue(const std::string& key, std::string defaultValue) {
+    return SaveFile().LoadStringValue(key, std::move(defaultValue));
+}
+
+std::string SaveModule::LoadStringValue(const std::string& key, std::string defaultValue, bool global) {
+    return SaveFile().LoadStringValue(KeyFor(key, global), std::move(defaultValue));
+}
+
+std::string SaveModule::LoadNLocationStringValue(int locationIndex, const std::string& key,
+                                                 std::string defaultValue) {
+    return SaveFile().LoadStringValue(LocationKey(locationIndex, key), std::move(defaultValue));
+}
+
+bool SaveModule::GlobalKeyExists(const std::string& key) { return SaveFile().KeyExists(key); }
+
+bool SaveModule::LocalKeyExists(const std::string& key) { return SaveFile().KeyExists(KeyFor(key, false)); }
+
+bool SaveModule::KeyExists(const std::string& key) { return SaveFile().KeyExists(key); }
+
+bool SaveModule::SaveFileExists() { return SaveFile().SaveFileExists(); }
+
+int SaveModule::CurrentLocationId() { return LoadGlobalValue<int>(std::string(CurrentLocationKey), 0); }
+
+void SaveModule::SetCurrentLocation(int index) {
+    SaveGlobalValue<int>(std::string(CurrentLocationKey), index);
+}
+
+int SaveModule::GetLocationPrestige(int locationIndex) {
+    return LoadNLocationValue<int>(locationIndex, std::string(PrestigeKey), 0);
+}
+
+int SaveModule::CurrentLocationPrestige() { return GetLocationPrestige(CurrentLocationId()); }
+
+bool SaveModule::IsFirstLocationAndPrestige() {
+    return CurrentLocationId() == 0 && CurrentLocationPrestige() == 0;
+}
+
+bool SaveModule::SyncMemoryFile() { return SaveFile().SyncMemoryFile(); }
+
+void SaveModule::DeleteSaveFile() { SaveFile().DeleteSaveFile(); }
+
+}  // namespace pv
