@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/Lifetime.hpp"
+
+namespace pv {
+
+class GameObject;
+class Transform;
+class World;
+
+// A behaviour or renderer living on a GameObject. Made only through GameObject::AddComponent, which
+// sets the owner after construction: anything that needs the object belongs in Awake, not in the
+// constructor.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+    // True from World::Destroy (of this component or of its object) until it is really removed.
+    bool IsDestroyed() const;
+    LifetimeRef Life() const { return _life.Ref(); }
+
+    // Right after AddComponent.
+    virtual void Awake() {}
+    // Once, before the first Update; an object that starts inactive starts when it is first updated.
+    virtual void Start() {}
+    virtual void Update(float /*dt*/) {}
+    virtual void LateUpdate(float /*dt*/) {}
+    // When the object becomes active in the hierarchy, and after Awake if it already is.
+    virtual void OnEnable() {}
+    // When the object stops being active in the hierarchy, and before OnDestroy if it was.
+    virtual void OnDisable() {}
+    // When the component or its object is really removed at the end of the frame, children first.
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* _gameObject = nullptr;
+    Lifetime _life;
+    bool _started = false;
+    // Whether the last call was OnEnable, so OnEnable and OnDisable always alternate.
+    bool _enabledNotified = false;
+    bool _destroyRequested = false;
+    bool _destroyCalled = false;
+};
+
+}  // namespace pv

@@ -1,0 +1,123 @@
+#include "engine/GameObject.hpp"
+
+#include <algorithm>
+
+#include "engine/Log.hpp"
+#include "engine/World.hpp"
+
+namespace pv {
+
+GameObject::GameObject(Key, World& world, std::string name) : _world(&world), _name(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children before components, so nothing below outlives what it may still point at.
+    _children.clear();
+    _components.clear();
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    std::vector<EnableCheck> changed;
+    RefreshHierarchy(changed);
+    RunEnableChecks(changed);
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer >= kLayerCount) {
+        Log::Warning("[World] Layer " + std::to_string(layer) + " out of range 0..31 for '" + _name +
+                     "'; keeping " + std::to_string(_layer));
+        return;
+    }
+    _layer = layer;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
+    _world->Reparent(*this, parent, keepWorldPosition);
+}
+
+std::size_t GameObject::SiblingIndex() const {
+    const auto& siblings = _world->SiblingsOf(*this);
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == this) return i;
+    }
+    return 0;
+}
+
+void GameObject::SetSiblingIndex(std::size_t index) {
+    auto& siblings = _world->SiblingsOf(*this);
+    std::size_t from = SiblingIndex();
+    index = std::min(index, siblings.size() - 1);
+    auto first = siblings.begin();
+    if (index < from) {
+        std::rotate(first + static_cast<std::ptrdiff_t>(index), first + static_cast<std::ptrdiff_t>(from),
+                    first + static_cast<std::ptrdiff_t>(from) + 1);
+    } else if (index > from) {
+        std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
+                    first + static_cast<std::ptrdiff_t>(index) + 1);
+    }
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    GameObject* found = nullptr;
+    const auto* level = &_children;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        found = nullptr;
+        for (const auto& child : *level) {
+            if (!child->_destroyed && child->_name == name) {
+                found = child.get();
+                break;
+            }
+        }
+        if (!found) return nullptr;
+        level = &found->_children;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return found;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._gameObject = this;
+    _components.push_back(std::move(component));
+    c.Awake();
+    // Awake may have deactivated or destroyed the object; components are only freed at a flush.
+    SyncEnabled(c);
+}
+
+void GameObject::RefreshHierarchy(std::vector<EnableCheck>& changed) {
+    bool active = _activeSelf && (!_parent || _parent->_activeInHierarchy);
+    bool destroyed = _destroyRequested || (_parent && _parent->_destroyed);
+    bool activeChanged = active != _activeInHierarchy;
+    if (!activeChanged && destroyed == _destroyed) return;  // nothing below can change either
+    _activeInHierarchy = active;
+    _destroyed = destroyed;
+    if (activeChanged) {
+        for (const auto& c : _components) changed.push_back({c.get(), c->Life()});
+    }
+    for (const auto& child : _children) child->RefreshHierarchy(changed);
+}
+
+void GameObject::RunEnableChecks(const std::vector<EnableCheck>& checks) {
+    for (const auto& check : checks) {
+        if (check.life.Expired()) continue;
+        SyncEnabled(*check.component);
+    }
+}
+
+// The flags settle before any callback runs, so a callback that toggles objects again only causes
+// the calls that bring each component to the final state.
+void GameObject::SyncEnabled(Component& c) {
+    bool want = c._gameObject->_activeInHierarchy && !c.IsDestroyed();
+    if (want == c._enabledNotified) return;
+    c._enabledNotified = want;
+    if (want) {
+        c.OnEnable();
+    } else {
+        c.OnDisable();
+    }
+}
+
+}  // namespace pv

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.hpp"
+#include "engine/Lifetime.hpp"
+#include "engine/Transform.hpp"
+
+namespace pv {
+
+class World;
+
+// A node of the world tree. Owns its children and its components; made and destroyed only through
+// its World.
+class GameObject {
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    static constexpr int kLayerCount = 32;
+
+    GameObject(Key, World& world, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    // Calls OnEnable / OnDisable on the components of every object below whose state in the
+    // hierarchy changes.
+    void SetActive(bool active);
+
+    int Layer() const { return _layer; }
+    // Outside 0..31 the call is logged and the layer kept.
+    void SetLayer(int layer);
+
+    Transform& GetTransform() { return _transform; }
+    const Transform& GetTransform() const { return _transform; }
+    World& GetWorld() const { return *_world; }
+    LifetimeRef Life() const { return _life.Ref(); }
+    // True from World::Destroy of this object or of an ancestor until it is really removed.
+    bool IsDestroyed() const { return _destroyed; }
+
+    GameObject* Parent() const { return _parent; }
+    // Appends this object to the new parent's children (or the world's top level for nullptr).
+    // Refused with a log line for a cycle, another world, or a destroyed object or parent.
+    void SetParent(GameObject* parent, bool keepWorldPosition = true);
+    std::size_t ChildCount() const { return _children.size(); }
+    // Children in order, including ones already destroyed this frame (see IsDestroyed).
+    GameObject& Child(std::size_t index) const { return *_children[index]; }
+    std::size_t SiblingIndex() const;
+    // Clamped to the last place.
+    void SetSiblingIndex(std::size_t index);
+    // "Child/Grandchild": the first live match at each step, or nullptr.
+    GameObject* FindChild(std::string_view path) const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from pv::Component");
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+
+    // The first live component of type T (or derived from it) in the order added.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (c->_destroyRequested) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : _components) {
+            if (c->_destroyRequested) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+
+    // This object first, then depth-first in child order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (_destroyed || (!includeInactive && !_activeInHierarchy)) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : _children) {
+            if (T* t = child->template GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+
+    // Appends in the world's order: this object's components, then each child's subtree in turn.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+        if (_destroyed || (!includeInactive && !_activeInHierarchy)) return;
+        for (const auto& c : _components) {
+            if (c->_destroyRequested) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        for (const auto& child : _children) child->GetComponentsInChildren(out, includeInactive);
+    }
+
+    // This object, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->_parent) {
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+
+private:
+    friend class World;
+
+    // A component whose OnEnable/OnDisable may be due, with its life in case a callback before it
+    // removed it.
+    struct EnableCheck {
+        Component* component;
+        LifetimeRef life;
+    };
+
+    void Attach(std::unique_ptr<Component> component);
+    // Recomputes the cached active and destroyed flags below the parent's, collecting the components
+    // whose active state changed.
+    void RefreshHierarchy(std::vector<EnableCheck>& changed);
+    static void RunEnableChecks(const std::vector<EnableCheck>& checks);
+    static void SyncEnabled(Component& c);
+
+    World* _world;
+    GameObject* _parent = nullptr;
+    std::string _name;
+    Lifetime _life;
+    Transform _transform;
+    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<GameObject>> _children;
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroyRequested = false;
+    bool _destroyed = false;
+};
+
+}  // namespace pv

@@ -1,0 +1,55 @@
+#include "engine/Transform.hpp"
+
+namespace pv {
+
+Matrix2D Transform::LocalToWorld() const {
+    Matrix2D m = LocalMatrix();
+    for (const Transform* p = _parent; p; p = p->_parent) m = p->LocalMatrix() * m;
+    return m;
+}
+
+Vector3 Transform::Position() const {
+    float z = _localPosition.z;
+    for (const Transform* p = _parent; p; p = p->_parent) z += p->_localPosition.z;
+    Vector2 xy = _parent ? _parent->LocalToWorld().TransformPoint(_localPosition.XY()) : _localPosition.XY();
+    return Vector3(xy, z);
+}
+
+void Transform::SetPosition(Vector3 world) {
+    float parentZ = _parent ? _parent->Position().z : 0.0f;
+    SetXY(world.XY());
+    _localPosition.z = world.z - parentZ;
+}
+
+void Transform::SetXY(Vector2 world) {
+    if (!_parent) {
+        SetLocalXY(world);
+        return;
+    }
+    // A parent scaled to zero (a pop-in animation's first frame) has no inverse: keep the local value.
+    Matrix2D inv;
+    if (_parent->LocalToWorld().TryInverse(inv)) SetLocalXY(inv.TransformPoint(world));
+}
+
+float Transform::Rotation() const {
+    float r = _localRotation;
+    for (const Transform* p = _parent; p; p = p->_parent) r += p->_localRotation;
+    return r;
+}
+
+void Transform::SetRotation(float worldDegrees) {
+    _localRotation = worldDegrees - (_parent ? _parent->Rotation() : 0.0f);
+}
+
+Vector2 Transform::LossyScale() const {
+    Vector2 s = _localScale;
+    for (const Transform* p = _parent; p; p = p->_parent) s = Vector2::Scale(s, p->_localScale);
+    return s;
+}
+
+Vector2 Transform::InverseTransformPoint(Vector2 world) const {
+    Matrix2D inv;
+    return LocalToWorld().TryInverse(inv) ? inv.TransformPoint(world) : world;
+}
+
+}  // namespace pv
