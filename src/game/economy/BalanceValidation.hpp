@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pv {
+
+// Shared checks behind the records' Validate(): each returns the first problem, or empty.
+class BalanceValidation {
+public:
+    // Price and value tables hold one entry per level; a wild maximum must not allocate gigabytes.
+    static constexpr int kHighestMaxLevel = 100000;
+
+    static std::string MaxLevel(int value, const char* key) {
+        if (value >= 1 && value <= kHighestMaxLevel) return {};
+        return std::string(key) + " is " + std::to_string(value) + " (must be 1 to " +
+               std::to_string(kHighestMaxLevel) + ")";
+    }
+
+    // Times may be zero (instant) but not negative.
+    static std::string Time(float value, const char* key) {
+        if (value >= 0 && value < std::numeric_limits<float>::infinity()) return {};
+        return std::string(key) + " is " + Number(value) + " (must be 0 or more)";
+    }
+
+    static std::string Speed(float value, const char* key) {
+        if (value > 0 && value < std::numeric_limits<float>::infinity()) return {};
+        return std::string(key) + " is " + Number(value) + " (must be more than 0)";
+    }
+
+    // Culture-free, short: "-3", "0.25".
+    static std::string Number(double value) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", value);
+        return buf;
+    }
+
+    // The first non-empty problem of the list.
+    static std::string First(std::initializer_list<std::string> problems) {
+        for (const std::string& problem : problems)
+            if (!problem.empty()) return problem;
+        return {};
+    }
+
+    // The entry `index` of a per-location or per-stage list, or null with the reason in `problem`.
+    template <class T>
+    static const T* Entry(const std::vector<T>& list, int index, const std::string& path,
+                          std::string& problem) {
+        if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+            problem = path + "[" + std::to_string(index) + "] does not exist (the list has " +
+                      std::to_string(list.size()) + " entries)";
+            return nullptr;
+        }
+        return &list[static_cast<size_t>(index)];
+    }
+
+    static std::string NotNegative(double value, const char* name) {
+        if (value >= 0) return {};
+        return std::string(name) + " is negative";  // NaN too: it compares false
+    }
+
+    static std::string NoNegativeEntry(const std::vector<double>& values, const char* name) {
+        for (size_t i = 0; i < values.size(); ++i)
+            if (!(values[i] >= 0)) return std::string(name) + "[" + std::to_string(i) + "] is negative";
+        return {};
+    }
+
+    // At least one record, keyed by levels from 1, each valid.
+    template <class Record>
+    static std::string LevelMap(const std::map<int, Record>& records, const char* name) {
+        if (records.empty()) return std::string(name) + " has no entries";
+        for (const auto& [level, record] : records) {
+            if (level < 1)
+                return std::string(name) + " has level " + std::to_string(level) + "; levels start at 1";
+            std::string problem = record.Validate();
+            if (!problem.empty()) return std::string(name) + "[" + std::to_string(level) + "]." + problem;
+        }
+        return {};
+    }
+};
+
+}  // namespace pv
