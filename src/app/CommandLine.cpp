@@ -1,1 +1,103 @@
-// filled in shortly
+#include "app/CommandLine.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace pv {
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+bool ParseUnsigned(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size()) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: plumvane [options]\n"
+           "  --headless          run with no window, as fast as the machine allows, printing the log\n"
+           "  --seconds N         end through the quit path after N seconds of game time\n"
+           "  --data-dir DIR      keep the save, the preferences and the event log in DIR\n"
+           "                      (default: $XDG_DATA_HOME/plumvane, else ~/.local/share/plumvane)\n"
+           "  --seed S            fix the random generator (a whole number)\n"
+           "  --step S            seconds of game time per headless frame (default 1/60, at most 1)\n"
+           "  --help              show this text\n"
+           "  --version           show the version\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--seconds") {
+            if (!value(text)) return result;
+            double seconds = 0;
+            if (!ParseDouble(text, seconds) || seconds < 0) {
+                result.error = "--seconds needs a number of seconds of at least 0, not '" + text + "'";
+                return result;
+            }
+            o.seconds = seconds;
+        } else if (arg == "--data-dir") {
+            if (!value(text)) return result;
+            if (text.empty()) {
+                result.error = "--data-dir needs a folder";
+                return result;
+            }
+            o.dataDir = text;
+        } else if (arg == "--seed") {
+            if (!value(text)) return result;
+            uint64_t seed = 0;
+            if (!ParseUnsigned(text, seed)) {
+                result.error = "--seed needs a whole number of at least 0, not '" + text + "'";
+                return result;
+            }
+            o.seed = seed;
+        } else if (arg == "--step") {
+            if (!value(text)) return result;
+            double step = 0;
+            if (!ParseDouble(text, step) || step <= 0 || step > 1) {
+                result.error = "--step needs a number of seconds above 0 and at most 1, not '" + text + "'";
+                return result;
+            }
+            o.step = step;
+        } else {
+            result.error = "unknown option '" + arg + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace pv

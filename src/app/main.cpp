@@ -1,1 +1,25 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/App.hpp"
+#include "app/CommandLine.hpp"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    pv::ParseResult parsed = pv::ParseCommandLine(args);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "plumvane: %s\n\n%s", parsed.error.c_str(), pv::Usage().c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(pv::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("plumvane %s\n", PLUMVANE_VERSION);
+        return 0;
+    }
+    parsed.options.shippedData = pv::FindShippedData(argc > 0 ? argv[0] : "plumvane");
+    return pv::RunApp(parsed.options);
+}

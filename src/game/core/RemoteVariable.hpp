@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,6 +51,18 @@ RemoteVariableInfo RemoteVar(std::string_view key, T* field, std::string classNa
         } else {
             try {
                 nlohmann::json parsed = nlohmann::json::parse(text);
+                // A number field takes numbers only, and a whole-number field whole numbers only.
+                if constexpr (std::is_same_v<T, bool>) {
+                    if (!parsed.is_boolean()) return false;
+                } else if constexpr (std::is_integral_v<T>) {
+                    if (!parsed.is_number_integer()) return false;
+                    if (parsed.is_number_unsigned() ? parsed.get<uint64_t>() > uint64_t(std::numeric_limits<T>::max())
+                                                    : parsed.get<int64_t>() < int64_t(std::numeric_limits<T>::min()) ||
+                                                          parsed.get<int64_t>() > int64_t(std::numeric_limits<T>::max()))
+                        return false;
+                } else if constexpr (std::is_floating_point_v<T>) {
+                    if (!parsed.is_number()) return false;
+                }
                 T value = parsed.get<T>();
                 *field = std::move(value);
                 return true;

@@ -1,0 +1,37 @@
+#include "engine/Engine.hpp"
+
+#include <cassert>
+
+namespace pv {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(uint64_t seed) : _scheduler(_time), _tasks(_time), _random(seed), _previous(g_current) {
+    g_current = this;
+}
+
+Engine::~Engine() { g_current = _previous; }
+
+Engine& Engine::Current() {
+    assert(g_current != nullptr && "no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::Step(double realDelta) {
+    _time.BeginFrame(realDelta);
+    _clock.OnRealTimePassed(_time.UnscaledDeltaTime());
+    _input.BeginFrame(_time.UnscaledDeltaTime());
+    _scheduler.Tick();
+    _tasks.Tick();
+    const float dt = static_cast<float>(_time.DeltaTime());
+    _world.UpdateAll(dt);
+    // Tweens and animators advance here once they exist.
+    _world.LateUpdateAll(dt);
+    _world.FlushDestroyed();
+    _input.EndFrame();
+}
+
+}  // namespace pv

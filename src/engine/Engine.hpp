@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/DeviceClock.hpp"
+#include "engine/Input.hpp"
+#include "engine/Random.hpp"
+#include "engine/Scheduler.hpp"
+#include "engine/Screen.hpp"
+#include "engine/TaskRunner.hpp"
+#include "engine/Time.hpp"
+#include "engine/World.hpp"
+
+namespace pv {
+
+// Owns the frame's parts and runs them in the one fixed order. Game code reaches the running engine
+// through Current(); there is one per process at a time.
+class Engine {
+public:
+    explicit Engine(uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // One frame, `realDelta` real seconds after the previous one:
+    //   input events -> scheduler, then resumed tasks -> component updates (tree order, over a snapshot)
+    //   -> tweens -> animators -> late updates (cameras) -> deferred destroys.
+    // The host draws and presents after it.
+    void Step(double realDelta);
+
+    Time& GetTime() { return _time; }
+    DeviceClock& Clock() { return _clock; }
+    Scheduler& GetScheduler() { return _scheduler; }
+    TaskRunner& Tasks() { return _tasks; }
+    World& GetWorld() { return _world; }
+    Input& GetInput() { return _input; }
+    Screen& GetScreen() { return _screen; }
+    Random& GetRandom() { return _random; }
+
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+
+private:
+    Time _time;
+    DeviceClock _clock;
+    Scheduler _scheduler;
+    TaskRunner _tasks;
+    Input _input;
+    Screen _screen;
+    Random _random;
+    int _targetFrameRate = 60;
+    Engine* _previous = nullptr;
+    // Last: its objects are destroyed first, while the scheduler and the tasks they may touch live.
+    World _world;
+};
+
+}  // namespace pv

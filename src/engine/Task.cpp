@@ -1,0 +1,38 @@
+#include "engine/Task.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/TaskStrand.hpp"
+
+namespace pv {
+
+coro::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
+    promise_type& p = h.promise();
+    if (p.continuation) {
+        // Started inline, the parent is still in its await_suspend and sees done() when resume returns;
+        // this keeps long runs of children that end at once from growing the stack.
+        if (p.runningInline) return coro::noop_coroutine();
+        return p.continuation;
+    }
+    return detail::OnStrandEnded(p.strand);
+}
+
+bool Task::ChildAwaiter::await_suspend(Handle parent) noexcept {
+    promise_type& child = _child.promise();
+    child.continuation = parent;
+    child.strand = parent.promise().strand;
+    child.runningInline = true;
+    _child.resume();
+    if (_child.done()) return false;
+    child.runningInline = false;
+    return true;
+}
+
+void Task::ChildAwaiter::await_resume() const {
+    if (!_child) {
+        Log::Error("Task: awaited an empty task");
+        return;
+    }
+    if (_child.promise().exception) std::rethrow_exception(_child.promise().exception);
+}
+
+}  // namespace pv

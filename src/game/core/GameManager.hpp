@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Component.hpp"
+#include "engine/Task.hpp"
+#include "game/core/InactivityWatcher.hpp"
+#include "game/core/IModule.hpp"
+
+namespace pv {
+
+class AnalyticsModule;
+class CurrencyModule;
+class ReferenceModule;
+
+// The behaviour on the world's root object: counts the run, starts the SDK and the modules, runs the
+// clocks, and answers the back key and the app's pause, resume and quit.
+class GameManager : public Component {
+public:
+    // The provided modules, in declaration order. The level data fills them; an empty one is
+    // registered empty. Each is an IModule so the registry can check its class when injecting.
+    IModule* birdsModule = nullptr;
+    IModule* audioModule = nullptr;
+    ReferenceModule* referenceModule = nullptr;
+    IModule* tutorialModule = nullptr;
+    IModule* locationModule = nullptr;
+    IModule* interfaceModule = nullptr;
+
+    static inline AnalyticsModule* _analyticsModule = nullptr;
+    static inline CurrencyModule* _currencyModule = nullptr;
+
+    // Seconds of real time between autosaves while the game runs.
+    static constexpr double AutosaveInterval = 30.0;
+
+    GameManager();
+    ~GameManager() override;
+
+    void Awake() override;
+    void Start() override;
+    void Update(float dt) override;
+
+    void OnLocationLoad();
+    void OnGameReady();
+    void SwitchLocation();
+
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
+
+    InactivityWatcher& Watcher() { return *_inactivityWatcher; }
+
+private:
+    Task InitGame();
+
+    std::unique_ptr<InactivityWatcher> _inactivityWatcher;
+    std::unique_ptr<ReferenceModule> _ownedReferenceModule;
+};
+
+}  // namespace pv

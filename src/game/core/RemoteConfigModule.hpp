@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Task.hpp"
+#include "game/core/IModule.hpp"
+#include "game/core/RemoteVariable.hpp"
+
+namespace pv {
+
+// Reads the shipped defaults, fills every remote variable one second after start and drives the rest
+// of the start-up: variables ready, first location, game ready.
+class RemoteConfigModule : public IModule, public IInitializableModule {
+public:
+    static constexpr const char* ConfigFileName = "rcDefault";
+
+    void Initialize() override;
+
+    // Fills every declared variable from the loaded defaults.
+    void InjectValues();
+
+    static bool IsInitialized() { return _isInitialized; }
+    static void ResetForTests() { _isInitialized = false; }
+
+    // Keys and value texts in file order.
+    const std::vector<std::pair<std::string, std::string>>& VariablesJson() const { return _variablesJson; }
+    bool DevelopmentMode() const { return _developmentMode; }
+    void SetDevelopmentMode(bool on) { _developmentMode = on; }
+
+private:
+    // False when the resource exists but cannot be used at all.
+    bool LoadDefaults();
+    const std::string* FindValue(const std::string& key) const;
+    Task StartupSequence();
+
+    std::vector<std::pair<std::string, std::string>> _variablesJson;
+    bool _developmentMode = false;
+    static inline bool _isInitialized = false;
+};
+
+}  // namespace pv

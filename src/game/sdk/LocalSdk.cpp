@@ -1,0 +1,104 @@
+#include "game/sdk/LocalSdk.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "game/core/SaveModule.hpp"
+
+namespace pv {
+namespace {
+
+struct SdkState {
+    std::vector<SdkCall> calls;
+    std::function<void(const std::string&)> writer;
+    bool setUp = false;
+    bool bannerShown = false;
+};
+
+SdkState& State() {
+    static SdkState state;
+    return state;
+}
+
+constexpr const char* kConsentKey = "sdk_consent_state";
+// The local SDK stands for a region where no consent form is needed.
+constexpr ConsentState kDefaultConsent = ConsentState::NE;
+
+nlohmann::json ToJson(const SdkParameters& parameters) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [name, value] : parameters) std::visit([&](const auto& v) { out[name] = v; }, value);
+    return out;
+}
+
+}  // namespace
+
+const char* ConsentStateName(ConsentState state) {
+    switch (state) {
+        case ConsentState::UA: return "UA";
+        case ConsentState::NPA: return "NPA";
+        case ConsentState::PA: return "PA";
+        case ConsentState::NE: return "NE";
+        case ConsentState::UNKNOWN: return "UNKNOWN";
+    }
+    return "UNKNOWN";
+}
+
+void LocalSdk::SetEventLogWriter(std::function<void(const std::string&)> writer) { State().writer = std::move(writer); }
+
+const std::vector<SdkCall>& LocalSdk::Calls() { return State().calls; }
+
+void LocalSdk::Record(std::string operation, std::string detail) {
+    Log::Info("[Local SDK] " + operation + (detail.empty() ? "" : " " + detail));
+    State().calls.push_back({std::move(operation), std::move(detail)});
+}
+
+void LocalSdk::ResetForTests() { State() = SdkState{}; }
+
+void MVXCore::Setup() {
+    State().setUp = true;
+    LocalSdk::Record("MVXCore.Setup");
+}
+
+bool MVXCore::IsSetUp() { return State().setUp; }
+
+Event<bool>& MVXCore::PauseGameMusicEvent() {
+    static Event<bool> event;
+    return event;
+}
+
+void MVXBanners::Show() {
+    State().bannerShown = true;
+    LocalSdk::Record("MVXBanners.Show");
+}
+
+bool MVXBanners::IsShown() { return State().bannerShown; }
+
+void MVXInterstitials::Show(const std::string& placement) { LocalSdk::Record("MVXInterstitials.Show", placement); }
+
+void MVXAnalytics::LogEvent(int target, const std::string& name, const SdkParameters& parameters, bool timed,
+                            bool internal) {
+    nlohmann::json line = {{"target", target}, {"event", name}, {"parameters", ToJson(parameters)}};
+    if (timed) line["timed"] = true;
+    if (internal) line["internal"] = true;
+    if (Engine::HasCurrent()) {
+        line["time"] = Engine::Current().Clock().Now().ToIso();
+        line["game_time"] = Engine::Current().GetTime().GameTime();
+    }
+    const std::string text = line.dump();
+    LocalSdk::Record("MVXAnalytics.LogEvent", text);
+    if (State().writer) State().writer(text);
+}
+
+ConsentState MVXPrivacySettings::CustomConsentGetConsent() {
+    int stored = SaveModule::Preferences().GetInt(kConsentKey, static_cast<int>(kDefaultConsent));
+    if (stored < 0 || stored > static_cast<int>(ConsentState::UNKNOWN)) return kDefaultConsent;
+    return static_cast<ConsentState>(stored);
+}
+
+void MVXPrivacySettings::SetConsent(ConsentState state) {
+    SaveModule::Preferences().SetInt(kConsentKey, static_cast<int>(state));
+    LocalSdk::Record("MVXPrivacySettings.SetConsent", ConsentStateName(state));
+}
+
+}  // namespace pv

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/Event.hpp"
+
+namespace pv {
+
+// The publisher SDK as the game sees it. On desktop and in headless runs this local stand-in logs
+// every call, keeps analytics as JSON lines and answers with known states.
+
+using SdkParameter = std::variant<int, double, std::string>;
+using SdkParameters = std::map<std::string, SdkParameter>;
+
+enum class ConsentState { UA = 0, NPA = 1, PA = 2, NE = 3, UNKNOWN = 4 };
+const char* ConsentStateName(ConsentState state);
+
+// One recorded call, for tests and the event log.
+struct SdkCall {
+    std::string operation;
+    std::string detail;
+};
+
+class LocalSdk {
+public:
+    // Receives each analytics line (JSON); the app appends them to "events.jsonl" in the data folder.
+    static void SetEventLogWriter(std::function<void(const std::string& line)> writer);
+    static const std::vector<SdkCall>& Calls();
+    static void Record(std::string operation, std::string detail = {});
+    static void ResetForTests();
+};
+
+class MVXCore {
+public:
+    static void Setup();
+    static bool IsSetUp();
+    // True while a full-screen ad runs and the game's sound must pause.
+    static Event<bool>& PauseGameMusicEvent();
+};
+
+class MVXBanners {
+public:
+    static void Show();
+    static bool IsShown();
+};
+
+class MVXInterstitials {
+public:
+    static void Show(const std::string& placement);
+};
+
+class MVXAnalytics {
+public:
+    static constexpr int FirebaseTarget = 4;
+    static void LogEvent(int target, const std::string& name, const SdkParameters& parameters, bool timed = false,
+                         bool internal = false);
+};
+
+class MVXPrivacySettings {
+public:
+    static ConsentState CustomConsentGetConsent();
+    // The local SDK's own state; kept in the preference store under "sdk_consent_state".
+    static void SetConsent(ConsentState state);
+};
+
+}  // namespace pv

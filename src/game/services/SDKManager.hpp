@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Task.hpp"
+#include "game/sdk/LocalSdk.hpp"
+
+namespace pv {
+
+// The one facade through which the game reaches the publisher SDK: ad placements and game events.
+class SDKManager {
+public:
+    static constexpr const char* LogHeader = "<color=green>[EVENT]</color>";
+
+    static int LocationNumber();
+
+    static void ShowBanners();
+
+    static void ShowRankUpInter();
+    static void ShowMissionRewardInter();
+    static void ShowStagePurchaseInter();
+    static void ShowIntervalInter();
+    static void ShowLocationPurchaseInter();
+
+    static bool IsConsentReady();
+    // Completes when the consent state is known or after the timeout (game seconds); never fails.
+    static Task WaitForConsentReady(double timeoutSeconds);
+
+    static void SendDesignEvent(const std::string& payload);
+    static void SendCustomFirebaseEvent(const std::string& name);
+    static void SendCustomFirebaseEvent(const std::string& name, const SdkParameters& parameters);
+
+    static void PlayerInactive(int seconds);
+
+private:
+    static void ShowInterstitial(const char* operation, const char* placement);
+};
+
+}  // namespace pv

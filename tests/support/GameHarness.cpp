@@ -1,0 +1,65 @@
+#include "support/GameHarness.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Resources.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/GameCore.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/RemoteConfigModule.hpp"
+#include "game/core/SaveModule.hpp"
+#include "game/sdk/LocalSdk.hpp"
+
+namespace pv {
+
+void ResetGameStatics() {
+    GameCore::Reset();
+    RemoteConfigModule::ResetForTests();
+    Game::ResetForTests();
+    SaveModule::Reset();
+    LocalSdk::ResetForTests();
+    Resources::Reset();
+}
+
+std::string GameHarness::ShippedDefaults() {
+    std::ifstream in(std::string(PLUMVANE_SOURCE_DIR) + "/data/rcDefault.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+GameHarness::GameHarness(MemoryFileSystem& fs, std::optional<std::string> defaults, std::optional<GameTables> tables)
+    : _fs(fs) {
+    ResetGameStatics();
+    if (tables) GameCore::UseTables(std::move(*tables));
+    _engine = std::make_unique<Engine>(7);
+    _engine->Clock().Set(DateTime::FromCivil(2026, 12, 23, 10, 0, 0));
+    _fs.CreateDirectories(DataFolder);
+    _fs.CreateDirectories(ShippedFolder);
+    _fs.Put(std::string(ShippedFolder) + "/rcDefault.json", defaults ? *defaults : ShippedDefaults());
+    Resources::Configure(_fs, ShippedFolder);
+    SaveModule::Configure(_fs, DataFolder, [this] { return _engine->Clock().Now(); });
+}
+
+GameHarness::~GameHarness() {
+    _engine.reset();
+    ResetGameStatics();
+}
+
+GameManager& GameHarness::Boot() {
+    GameObject& root = _engine->GetWorld().CreateObject("GameManager");
+    _manager = &root.AddComponent<GameManager>();
+    return *_manager;
+}
+
+void GameHarness::Run(double seconds, double step) {
+    // Counted in frames so a frozen time scale cannot hang a test.
+    const long frames = std::lround(seconds / step);
+    for (long i = 0; i < frames; ++i) _engine->Step(step);
+}
+
+void GameHarness::Quit() { _manager->OnApplicationQuit(); }
+
+}  // namespace pv
