@@ -10,12 +10,20 @@
 #include "game/core/GameManager.hpp"
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/economy/ExperienceModule.hpp"
+#include "game/economy/UpgradableElementMath.hpp"
 #include "game/sdk/LocalSdk.hpp"
+#include "game/services/SDKManager.hpp"
 
 namespace pv {
 
 void ResetGameStatics() {
     GameCore::Reset();
+    // The registry's modules are gone: no class-wide reference may keep pointing at them.
+    GameManager::_currencyModule = nullptr;
+    SDKManager::_currencyModule = nullptr;
+    UpgradableElementMath::SetCoinsSource(nullptr);
+    ExperienceModule::ResetForTests();
     RemoteConfigModule::ResetForTests();
     Game::ResetForTests();
     SaveModule::Reset();

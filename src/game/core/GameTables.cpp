@@ -7,7 +7,10 @@
 #include "game/core/HookOrder.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/core/RemoteConfigModule.hpp"
+#include "game/economy/CurrencyModule.hpp"
 #include "game/economy/EconomyRemoteVariables.hpp"
+#include "game/economy/ExperienceModule.hpp"
+#include "game/services/SDKManager.hpp"
 
 namespace pv {
 namespace {
@@ -34,22 +37,36 @@ std::vector<ProvidedModuleInfo> ProvidedModules() {
 std::vector<ModuleClassInfo> ModuleClasses() {
     return {
         ModuleClass<RemoteConfigModule>("RemoteConfigModule", "pv::RemoteConfigModule"),
+        ModuleClass<CurrencyModule>("CurrencyModule", "pv::CurrencyModule"),
+        ModuleClass<ExperienceModule>("ExperienceModule", "pv::ExperienceModule"),
     };
 }
 
-std::vector<ModuleReferenceInfo> ModuleReferences() { return {}; }
+std::vector<ModuleReferenceInfo> ModuleReferences() {
+    return {
+        ModuleRef(&GameManager::_currencyModule, "CurrencyModule", "_currencyModule", "GameManager",
+                  "pv::GameManager"),
+        ModuleRef(&SDKManager::_currencyModule, "CurrencyModule", "_currencyModule", "SDKManager",
+                  "pv::SDKManager"),
+    };
+}
 
 std::vector<HookListenerInfo> Listeners() {
     using H = HookKind;
     return {
         ObjectListener<GameManager, &GameManager::OnLocationLoad>(H::OnLocationLoad, "GameManager", "OnLocationLoad"),
         ObjectListener<GameManager, &GameManager::OnGameReady>(H::OnGameReady, "GameManager", "OnGameReady"),
+        StaticListener(H::OnGameReady, "ExperienceModule", "OnGameReady", &ExperienceModule::OnGameReady),
+        StaticListener(H::OnRemoteVariablesInitialized, "ExperienceModule", "SetRankThresholds",
+                       &ExperienceModule::SetRankThresholds),
     };
 }
 
 std::vector<RemoteVariableInfo> RemoteVariables() {
     std::vector<RemoteVariableInfo> variables;
     AppendEconomyRemoteVariables(variables);
+    variables.push_back(RemoteVar("ranks_experience", &ExperienceModule::_ranksExperience,
+                                  "pv::ExperienceModule", "_ranksExperience", true));
     return variables;
 }
 

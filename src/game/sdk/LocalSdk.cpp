@@ -27,8 +27,23 @@ constexpr ConsentState kDefaultConsent = ConsentState::NE;
 
 nlohmann::json ToJson(const SdkParameters& parameters) {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [name, value] : parameters) std::visit([&](const auto& v) { out[name] = v; }, value);
+    // No structured binding here: clang 14 cannot capture one in the lambda.
+    for (const auto& entry : parameters) {
+        const std::string& name = entry.first;
+        std::visit([&](const auto& v) { out[name] = v; }, entry.second);
+    }
     return out;
+}
+
+// Stamps the line with the clocks, records it and hands it to the event log.
+void AppendEventLine(const std::string& operation, nlohmann::json line) {
+    if (Engine::HasCurrent()) {
+        line["time"] = Engine::Current().Clock().Now().ToIso();
+        line["game_time"] = Engine::Current().GetTime().GameTime();
+    }
+    const std::string text = line.dump();
+    LocalSdk::Record(operation, text);
+    if (State().writer) State().writer(text);
 }
 
 }  // namespace
@@ -81,13 +96,23 @@ void MVXAnalytics::LogEvent(int target, const std::string& name, const SdkParame
     nlohmann::json line = {{"target", target}, {"event", name}, {"parameters", ToJson(parameters)}};
     if (timed) line["timed"] = true;
     if (internal) line["internal"] = true;
-    if (Engine::HasCurrent()) {
-        line["time"] = Engine::Current().Clock().Now().ToIso();
-        line["game_time"] = Engine::Current().GetTime().GameTime();
-    }
-    const std::string text = line.dump();
-    LocalSdk::Record("MVXAnalytics.LogEvent", text);
-    if (State().writer) State().writer(text);
+    AppendEventLine("MVXAnalytics.LogEvent", std::move(line));
+}
+
+void MVXGameProgression::FirebaseEvents::LevelUp(int level, const SdkParameters& parameters) {
+    AppendEventLine("MVXGameProgression.FirebaseEvents.LevelUp",
+                    {{"progression", "LevelUp"}, {"level", level}, {"parameters", ToJson(parameters)}});
+}
+
+void MVXGameProgression::FirebaseEvents::MissionStarted(int mission, const SdkParameters& parameters) {
+    AppendEventLine(
+        "MVXGameProgression.FirebaseEvents.MissionStarted",
+        {{"progression", "MissionStarted"}, {"mission", mission}, {"parameters", ToJson(parameters)}});
+}
+
+void MVXGameProgression::FirebaseEvents::MissionComplete(const SdkParameters& parameters) {
+    AppendEventLine("MVXGameProgression.FirebaseEvents.MissionComplete",
+                    {{"progression", "MissionComplete"}, {"parameters", ToJson(parameters)}});
 }
 
 ConsentState MVXPrivacySettings::CustomConsentGetConsent() {

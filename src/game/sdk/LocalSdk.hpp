@@ -60,6 +60,16 @@ public:
                          bool internal = false);
 };
 
+class MVXGameProgression {
+public:
+    class FirebaseEvents {
+    public:
+        static void LevelUp(int level, const SdkParameters& parameters);
+        static void MissionStarted(int mission, const SdkParameters& parameters);
+        static void MissionComplete(const SdkParameters& parameters);
+    };
+};
+
 class MVXPrivacySettings {
 public:
     static ConsentState CustomConsentGetConsent();

@@ -1,10 +1,12 @@
 #include "game/services/SDKManager.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/economy/CurrencyModule.hpp"
 
 namespace pv {
 
@@ -59,6 +61,46 @@ void SDKManager::SendCustomFirebaseEvent(const std::string& name, const SdkParam
 void SDKManager::PlayerInactive(int seconds) {
     SendDesignEvent("PlayerInactive:" + std::to_string(seconds));
     MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "playerInactive", {{"seconds", seconds}});
+}
+
+void SDKManager::LocationRankUp(int rank) {
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "locRankUp",
+                           {{"location", LocationNumber()}, {"rank", rank}});
+}
+
+void SDKManager::RankUp(int rank) {
+    SendDesignEvent("LocRankUp:Location" + std::to_string(LocationNumber()) + ":" + std::to_string(rank));
+    RankUpComplete(rank - 1);
+    MVXGameProgression::FirebaseEvents::LevelUp(rank, {});
+    Log::Info(std::string(LogHeader) + " RankUp -> " + std::to_string(rank));
+}
+
+void SDKManager::RankUpComplete(int rank) {
+    // The first rank completes nothing.
+    if (rank <= 0) return;
+    MVXGameProgression::FirebaseEvents::MissionComplete({{"CoinBalance", CoinBalance()}});
+    Log::Info(std::string(LogHeader) + " RankUpComplete -> " + std::to_string(rank));
+}
+
+void SDKManager::RankUpStarted(int rank) {
+    MVXGameProgression::FirebaseEvents::MissionStarted(rank, {{"CoinBalance", CoinBalance()}});
+    Log::Info(std::string(LogHeader) + " RankUpStarted -> " + std::to_string(rank));
+}
+
+double SDKManager::CoinBalance() {
+    if (_currencyModule == nullptr) {
+        Log::Error("[SDK SERVICE] No currency module; CoinBalance is sent as 0");
+        return 0;
+    }
+    return RoundToTenths(_currencyModule->Coins().Current());
+}
+
+double SDKManager::RoundToTenths(double value) {
+    // Scaled, then rounded half to even (the default rounding mode); values too large to have a
+    // tenths digit are already whole.
+    const double scaled = value * 10;
+    if (!std::isfinite(scaled) || std::fabs(value) >= 4503599627370496.0) return value;
+    return std::nearbyint(scaled) / 10;
 }
 
 }  // namespace pv

@@ -7,10 +7,15 @@
 
 namespace pv {
 
+class CurrencyModule;
+
 // The one facade through which the game reaches the publisher SDK: ad placements and game events.
 class SDKManager {
 public:
     static constexpr const char* LogHeader = "<color=green>[EVENT]</color>";
+
+    // Read for the coin balance sent with the progression events.
+    static inline CurrencyModule* _currencyModule = nullptr;
 
     static int LocationNumber();
 
@@ -31,6 +36,16 @@ public:
     static void SendCustomFirebaseEvent(const std::string& name, const SdkParameters& parameters);
 
     static void PlayerInactive(int seconds);
+
+    // Rank-up reports: LocationRankUp takes the location's new rank, the other three a mission number.
+    static void LocationRankUp(int rank);
+    static void RankUp(int rank);
+    static void RankUpComplete(int rank);
+    static void RankUpStarted(int rank);
+
+    // The coin balance to one decimal, ties to the even digit; 0 (after an error line) with no wallet.
+    static double CoinBalance();
+    static double RoundToTenths(double value);
 
 private:
     static void ShowInterstitial(const char* operation, const char* placement);
