@@ -4,6 +4,7 @@
 
 #include "engine/DeviceClock.hpp"
 #include "engine/Input.hpp"
+#include "engine/PointerDispatcher.hpp"
 #include "engine/Random.hpp"
 #include "engine/Scheduler.hpp"
 #include "engine/Screen.hpp"
@@ -39,6 +40,7 @@ public:
     Input& GetInput() { return _input; }
     Screen& GetScreen() { return _screen; }
     Random& GetRandom() { return _random; }
+    PointerDispatcher& Pointers() { return _pointers; }
 
     int TargetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
@@ -52,6 +54,8 @@ private:
     Screen _screen;
     Random _random;
     int _targetFrameRate = 60;
+    // Before the world: it only holds references and unsubscribes from the input when it goes.
+    PointerDispatcher _pointers{_input, _world, _screen};
     Engine* _previous = nullptr;
     // Last: its objects are destroyed first, while the scheduler and the tasks they may touch live.
     World _world;

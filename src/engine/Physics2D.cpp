@@ -1,0 +1,75 @@
+#include "engine/Physics2D.hpp"
+
+#include <algorithm>
+
+#include "engine/Collider2D.hpp"
+#include "engine/Renderer.hpp"
+#include "engine/SortKey.hpp"
+#include "engine/World.hpp"
+
+namespace pv {
+namespace {
+
+struct Hit {
+    Collider2D* collider;
+    SortKey key;
+    std::uint32_t sequence;  // colliders of one object keep the order they were added in
+};
+
+SortKey KeyOf(const DrawOrderWalk::Visit& v) {
+    if (const Renderer* r = ComponentIndex::First(v.object, v.parts->renderer); r && r->Enabled())
+        return v.KeyFor(r->SortingLayerOrder(), r->SortingOrder());
+    if (v.group == v.tree) return v.groups;  // the object carries a group: it stands as the group
+    return v.KeyFor(SortingLayers::Ref().Order(), 0);
+}
+
+void Collect(World& world, Vector2 point, std::uint32_t layerMask, std::vector<Hit>& hits) {
+    std::uint32_t sequence = 0;
+    DrawOrderWalk::Run(world, [&](const DrawOrderWalk::Visit& v) {
+        if (!v.parts || v.parts->collider.count == 0) return;
+        if (!ObjectLayers::InMask(v.object.Layer(), layerMask)) return;
+        auto test = [&](Collider2D* c) {
+            if (!c->Enabled() || !c->OverlapPoint(point, v.localToWorld)) return;
+            hits.push_back({c, KeyOf(v), sequence++});
+        };
+        Collider2D* only = ComponentIndex::First(v.object, v.parts->collider);
+        if (v.parts->collider.count == 1) {
+            if (only) test(only);
+            return;
+        }
+        for (Collider2D* c : v.object.GetComponents<Collider2D>()) test(c);
+    });
+}
+
+}  // namespace
+
+void Physics2D::OverlapPointAll(World& world, Vector2 point, std::uint32_t layerMask,
+                                std::vector<Collider2D*>& out) {
+    out.clear();
+    std::vector<Hit> hits;
+    Collect(world, point, layerMask, hits);
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        int c = SortKey::Compare(a.key, b.key);
+        return c != 0 ? c > 0 : a.sequence < b.sequence;
+    });
+    out.reserve(hits.size());
+    for (const Hit& h : hits) out.push_back(h.collider);
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(World& world, Vector2 point, std::uint32_t layerMask) {
+    std::vector<Collider2D*> out;
+    OverlapPointAll(world, point, layerMask, out);
+    return out;
+}
+
+Collider2D* Physics2D::OverlapPoint(World& world, Vector2 point, std::uint32_t layerMask) {
+    std::vector<Hit> hits;
+    Collect(world, point, layerMask, hits);
+    const Hit* top = nullptr;
+    for (const Hit& h : hits) {
+        if (!top || SortKey::Compare(h.key, top->key) > 0) top = &h;
+    }
+    return top ? top->collider : nullptr;
+}
+
+}  // namespace pv
