@@ -28,7 +28,8 @@ void Engine::Step(double realDelta) {
     _tasks.Tick();
     const float dt = static_cast<float>(_time.DeltaTime());
     _world.UpdateAll(dt);
-    // Tweens and animators advance here once they exist.
+    _tweens.Tick(_time);
+    _animators.Tick(_time);
     _world.LateUpdateAll(dt);
     _world.FlushDestroyed();
     _input.EndFrame();

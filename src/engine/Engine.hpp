@@ -3,12 +3,14 @@
 #include <cstdint>
 
 #include "engine/DeviceClock.hpp"
+#include "engine/AnimatorSystem.hpp"
 #include "engine/Input.hpp"
 #include "engine/PointerDispatcher.hpp"
 #include "engine/Random.hpp"
 #include "engine/Scheduler.hpp"
 #include "engine/Screen.hpp"
 #include "engine/TaskRunner.hpp"
+#include "engine/TweenManager.hpp"
 #include "engine/Time.hpp"
 #include "engine/World.hpp"
 
@@ -41,6 +43,8 @@ public:
     Screen& GetScreen() { return _screen; }
     Random& GetRandom() { return _random; }
     PointerDispatcher& Pointers() { return _pointers; }
+    TweenManager& Tweens() { return _tweens; }
+    AnimatorSystem& Animators() { return _animators; }
 
     int TargetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
@@ -56,6 +60,8 @@ private:
     int _targetFrameRate = 60;
     // Before the world: it only holds references and unsubscribes from the input when it goes.
     PointerDispatcher _pointers{_input, _world, _screen};
+    TweenManager _tweens;
+    AnimatorSystem _animators{_world};
     Engine* _previous = nullptr;
     // Last: its objects are destroyed first, while the scheduler and the tasks they may touch live.
     World _world;

@@ -1,0 +1,222 @@
+#include "engine/Animator.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "engine/AnimatorSystem.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Log.hpp"
+
+namespace pv {
+
+namespace {
+// A frame longer than this many passes of a looping clip skips whole passes (and their events).
+constexpr int kMaxPassesPerAdvance = 64;
+const std::string kNoClip;
+}  // namespace
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller)
+    : _controller(std::move(controller)) {}
+
+Animator::~Animator() { AnimatorSystem::Unregister(*this); }
+
+void Animator::Awake() {
+    AnimatorSystem::Register(*this);
+    if (_controller) SetController(_controller);
+}
+
+void Animator::OnEnable() {
+    if (_enabledBefore && _controller) StartClip(_controller->DefaultClip());
+    _enabledBefore = true;
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    _controller = std::move(controller);
+    _bindings.clear();
+    _bound.clear();
+    if (_controller) {
+        _bindings.resize(static_cast<size_t>(_controller->ClipCount()));
+        _bound.assign(static_cast<size_t>(_controller->ClipCount()), 0);
+    }
+    StartClip(_controller ? _controller->DefaultClip() : -1);
+}
+
+void Animator::SetTrigger(std::string_view trigger) {
+    const int clip = _controller ? _controller->ClipForTrigger(trigger) : -1;
+    if (clip < 0) {
+        Log::Warning("[Animator] '" + GetGameObject().Name() + "' has no trigger '" + std::string(trigger) +
+                     "'");
+        return;
+    }
+    if (clip == _clip && _controller->Clip(clip).Loop() && !_holding) return;
+    StartClip(clip);
+}
+
+bool Animator::Play(std::string_view name) {
+    const int clip = _controller ? _controller->FindClip(name) : -1;
+    if (clip < 0) {
+        Log::Warning("[Animator] '" + GetGameObject().Name() + "' has no clip '" + std::string(name) + "'");
+        return false;
+    }
+    StartClip(clip);
+    return true;
+}
+
+const std::string& Animator::CurrentClip() const {
+    return _clip >= 0 && _controller ? _controller->Clip(_clip).Name() : kNoClip;
+}
+
+float Animator::ClipTime() const {
+    return static_cast<float>(static_cast<double>(_time) / Time::kNanosPerSecond);
+}
+
+void Animator::SetSpeed(float speed) {
+    if (std::isnan(speed)) {
+        Log::Warning("[Animator] Speed NaN ignored on '" + GetGameObject().Name() + "'");
+        return;
+    }
+    if (speed < 0) {
+        Log::Warning("[Animator] Speed " + std::to_string(speed) + " on '" + GetGameObject().Name() +
+                     "' is negative; using 0");
+        speed = 0;
+    }
+    _speed = speed;
+}
+
+void Animator::AddEventHandler(std::string name, LifetimeRef owner, std::function<void()> handler) {
+    // Handlers of owners that are gone are dropped here, so a stream of short-lived ones stays bounded.
+    _handlers.erase(std::remove_if(_handlers.begin(), _handlers.end(),
+                                   [](const Handler& h) { return h.owner.Expired(); }),
+                    _handlers.end());
+    _handlers.push_back({std::move(name), std::move(owner), std::move(handler)});
+}
+
+void Animator::StartClip(int clip) {
+    ++_generation;
+    _clip = clip;
+    _time = 0;
+    _passStart = true;
+    _holding = false;
+}
+
+const std::vector<Handle<GameObject>>& Animator::Bindings(int clip) {
+    auto index = static_cast<size_t>(clip);
+    if (!_bound[index]) {
+        _bound[index] = 1;
+        const AnimationClip& c = _controller->Clip(clip);
+        auto& handles = _bindings[index];
+        handles.clear();
+        for (const auto& track : c.Tracks()) {
+            GameObject* part = track.path.empty() ? &GetGameObject() : GetGameObject().FindChild(track.path);
+            if (!part) {
+                Log::Warning("[Animator] '" + GetGameObject().Name() + "' clip '" + c.Name() +
+                             "': no part '" + track.path + "'");
+            }
+            handles.emplace_back(part);
+        }
+    }
+    return _bindings[index];
+}
+
+void Animator::ApplyPose(const AnimationClip& clip, int64_t nanos) {
+    const auto& parts = Bindings(_clip);
+    const auto& tracks = clip.Tracks();
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        GameObject* part = parts[i].Get();
+        if (!part) continue;
+        const AnimationTrack& track = tracks[i];
+        const Vector3 v = AnimationClip::Sample(track, nanos);
+        Transform& tr = part->GetTransform();
+        switch (track.property) {
+            case AnimatedProperty::Position: {
+                Vector3 p = tr.LocalPosition();
+                p.x = v.x;
+                p.y = v.y;
+                if (track.writesZ) p.z = v.z;
+                tr.SetLocalPosition(p);
+                break;
+            }
+            case AnimatedProperty::Scale:
+                tr.SetLocalScale(v.XY());
+                break;
+            case AnimatedProperty::Rotation:
+                tr.SetLocalRotation(v.x);
+                break;
+            case AnimatedProperty::Active:
+                part->SetActive(v.x != 0.0f);
+                break;
+        }
+    }
+}
+
+void Animator::Dispatch(const std::string& name) {
+    try {
+        OnAnimationEvent.Invoke(name);
+        // By index: a handler may add handlers.
+        for (size_t i = 0; i < _handlers.size(); ++i) {
+            if (_handlers[i].name != name || _handlers[i].owner.Expired()) continue;
+            std::function<void()> fn = _handlers[i].fn;
+            if (fn) fn();
+        }
+    } catch (const std::exception& e) {
+        Log::Error("[Animator] Handler of event '" + name + "' threw: " + e.what());
+    } catch (...) {
+        Log::Error("[Animator] Handler of event '" + name + "' threw");
+    }
+}
+
+bool Animator::FireEvents(const AnimationClip& clip, int64_t from, int64_t to, bool passStart) {
+    const uint64_t generation = _generation;
+    for (const auto& e : clip.Events()) {
+        if (e.nanos > to) break;
+        if (e.nanos < from || (e.nanos == from && !passStart)) continue;
+        Dispatch(e.name);
+        if (_generation != generation || !_controller) return false;
+    }
+    return true;
+}
+
+void Animator::Advance(int64_t clockNanos) {
+    if (!_controller || _clip < 0 || _holding) return;
+    int64_t left = clockNanos;
+    if (_speed != 1.0f) left = static_cast<int64_t>(std::round(static_cast<double>(clockNanos) * _speed));
+    int passes = 0;
+    for (;;) {
+        // Held for the whole advance: a handler may replace the controller.
+        std::shared_ptr<const AnimatorController> controller = _controller;
+        const AnimationClip& clip = controller->Clip(_clip);
+        const int64_t length = clip.LengthNanos();
+        const int64_t from = _time;
+        const int64_t step = std::min(length - _time, left);
+        _time += step;
+        left -= step;
+        ApplyPose(clip, _time);
+        const bool passStart = std::exchange(_passStart, false);
+        if (!FireEvents(clip, from, _time, passStart)) return;
+        if (_time < length) return;
+
+        if (++passes >= kMaxPassesPerAdvance) {
+            if (!clip.Loop()) return;
+            if (length > 0) left %= length;
+            passes = 0;
+        }
+        if (clip.Loop()) {
+            // A zero-length loop holds its one pose.
+            if (length == 0) return;
+            _time = 0;
+            _passStart = true;
+            if (left == 0) return;
+            continue;
+        }
+        const int next = controller->NextClip(_clip);
+        if (next < 0) {
+            _holding = true;
+            return;
+        }
+        StartClip(next);
+    }
+}
+
+}  // namespace pv

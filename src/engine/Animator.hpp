@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/AnimatorController.hpp"
+#include "engine/Component.hpp"
+#include "engine/Event.hpp"
+#include "engine/Handle.hpp"
+#include "engine/Lifetime.hpp"
+#include "engine/Time.hpp"
+
+namespace pv {
+
+class GameObject;
+
+// Plays the clips of a controller on the parts below its object. The AnimatorSystem advances it once
+// per frame while its object is active in the hierarchy.
+//
+// A trigger starts its clip from the beginning (a looping clip that is already playing goes on
+// undisturbed). A one-shot clip that ends hands over to its next clip or the default, carrying the
+// rest of the frame into it. Showing the object again after it was hidden starts the default clip
+// over, as a body that reappears starts from its rest pose.
+//
+// Events fire once per pass over their time, in time order, however coarse the frame. A handler may
+// fire a trigger: the new clip starts at once and the rest of the old pass is dropped.
+class Animator : public Component {
+public:
+    Animator() = default;
+    explicit Animator(std::shared_ptr<const AnimatorController> controller);
+    ~Animator() override;
+
+    // Starts the default clip (if any).
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const AnimatorController* Controller() const { return _controller.get(); }
+
+    // An unknown trigger is logged and ignored.
+    void SetTrigger(std::string_view trigger);
+    // Starts the named clip from its beginning; false (logged) when the controller has none.
+    bool Play(std::string_view clip);
+
+    // Empty when nothing plays.
+    const std::string& CurrentClip() const;
+    // Seconds into the current pass of the current clip.
+    float ClipTime() const;
+
+    float Speed() const { return _speed; }
+    // Takes effect from the next advance; negative is logged and used as 0.
+    void SetSpeed(float speed);
+    TimeKind UpdateKind() const { return _kind; }
+    void SetUpdate(TimeKind kind) { _kind = kind; }
+
+    Event<const std::string&> OnAnimationEvent;
+    // Called for every event of that name while `owner` lives.
+    void AddEventHandler(std::string name, LifetimeRef owner, std::function<void()> handler);
+
+    // Advances by `clockNanos` of its clock, times its speed. The AnimatorSystem calls it.
+    void Advance(int64_t clockNanos);
+
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    friend class AnimatorSystem;
+
+    struct Handler {
+        std::string name;
+        LifetimeRef owner;
+        std::function<void()> fn;
+    };
+
+    void StartClip(int clip);
+    void ApplyPose(const AnimationClip& clip, int64_t nanos);
+    // False when a handler changed what plays.
+    bool FireEvents(const AnimationClip& clip, int64_t from, int64_t to, bool passStart);
+    void Dispatch(const std::string& name);
+    const std::vector<Handle<GameObject>>& Bindings(int clip);
+
+    std::shared_ptr<const AnimatorController> _controller;
+    // Per clip, the parts its tracks move, found the first time it plays.
+    std::vector<std::vector<Handle<GameObject>>> _bindings;
+    std::vector<char> _bound;
+    std::vector<Handler> _handlers;
+    int _clip = -1;
+    int64_t _time = 0;
+    // Bumped whenever another clip starts, so a pass interrupted by a handler stops.
+    uint64_t _generation = 0;
+    float _speed = 1.0f;
+    TimeKind _kind = TimeKind::Game;
+    bool _passStart = true;
+    bool _holding = false;
+    bool _enabledBefore = false;
+    size_t _registryIndex = SIZE_MAX;
+};
+
+}  // namespace pv

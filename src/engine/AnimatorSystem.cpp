@@ -1,0 +1,85 @@
+#include "engine/AnimatorSystem.hpp"
+
+#include <algorithm>
+
+#include "engine/Animator.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/World.hpp"
+
+namespace pv {
+
+namespace {
+
+// Every animator of the process in the order made; freed ones leave a null until the next compaction.
+struct Registry {
+    std::vector<Animator*> animators;
+    size_t holes = 0;
+    int ticking = 0;
+    // An animator freed after the registry at exit (a world kept in a static) finds it gone.
+    static inline bool gone = false;
+    ~Registry() { gone = true; }
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+void AnimatorSystem::Register(Animator& animator) {
+    Registry& r = TheRegistry();
+    if (animator._registryIndex != SIZE_MAX) return;
+    animator._registryIndex = r.animators.size();
+    r.animators.push_back(&animator);
+}
+
+void AnimatorSystem::Unregister(Animator& animator) {
+    if (Registry::gone) return;
+    Registry& r = TheRegistry();
+    if (animator._registryIndex == SIZE_MAX) return;
+    r.animators[animator._registryIndex] = nullptr;
+    animator._registryIndex = SIZE_MAX;
+    ++r.holes;
+    if (r.ticking == 0 && r.holes * 2 > r.animators.size()) Compact();
+}
+
+void AnimatorSystem::Compact() {
+    Registry& r = TheRegistry();
+    size_t out = 0;
+    for (size_t i = 0; i < r.animators.size(); ++i) {
+        Animator* a = r.animators[i];
+        if (!a) continue;
+        a->_registryIndex = out;
+        r.animators[out++] = a;
+    }
+    r.animators.resize(out);
+    r.holes = 0;
+}
+
+void AnimatorSystem::Tick(const Time& time) {
+    Registry& r = TheRegistry();
+    const int64_t game = Time::ToNanos(time.DeltaTime());
+    const int64_t real = Time::ToNanos(time.UnscaledDeltaTime());
+    ++r.ticking;
+    // Those made during the pass start next frame.
+    const size_t count = r.animators.size();
+    for (size_t i = 0; i < count; ++i) {
+        Animator* a = r.animators[i];
+        if (!a || &a->GetWorld() != _world) continue;
+        if (a->IsDestroyed() || !a->GetGameObject().ActiveInHierarchy()) continue;
+        a->Advance(a->_kind == TimeKind::Game ? game : real);
+    }
+    --r.ticking;
+    if (r.ticking == 0 && r.holes * 2 > r.animators.size()) Compact();
+}
+
+std::size_t AnimatorSystem::Count() const {
+    std::size_t n = 0;
+    for (Animator* a : TheRegistry().animators) {
+        if (a && &a->GetWorld() == _world) ++n;
+    }
+    return n;
+}
+
+}  // namespace pv
