@@ -5,7 +5,10 @@
 #include <sstream>
 
 #include "engine/Resources.hpp"
+#include "game/GameBoot.hpp"
 #include "game/core/Game.hpp"
+#include "game/world/LevelLoader.hpp"
+#include "game/world/WorldComponents.hpp"
 #include "game/core/GameCore.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/RemoteConfigModule.hpp"
@@ -29,10 +32,14 @@ void ResetGameStatics() {
     SaveModule::Reset();
     LocalSdk::ResetForTests();
     Resources::Reset();
+    ResetWorldStatics();
+    LevelLoader::Reset();
 }
 
-std::string GameHarness::ShippedDefaults() {
-    std::ifstream in(std::string(PLUMVANE_SOURCE_DIR) + "/data/rcDefault.json");
+std::string GameHarness::ShippedDefaults() { return ShippedFile("rcDefault.json"); }
+
+std::string GameHarness::ShippedFile(const std::string& name) {
+    std::ifstream in(std::string(PLUMVANE_SOURCE_DIR) + "/data/" + name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -47,18 +54,20 @@ GameHarness::GameHarness(MemoryFileSystem& fs, std::optional<std::string> defaul
     _fs.CreateDirectories(DataFolder);
     _fs.CreateDirectories(ShippedFolder);
     _fs.Put(std::string(ShippedFolder) + "/rcDefault.json", defaults ? *defaults : ShippedDefaults());
+    _fs.Put(std::string(ShippedFolder) + "/level.json", ShippedFile("level.json"));
     Resources::Configure(_fs, ShippedFolder);
     SaveModule::Configure(_fs, DataFolder, [this] { return _engine->Clock().Now(); });
 }
 
 GameHarness::~GameHarness() {
+    _boot.reset();
     _engine.reset();
     ResetGameStatics();
 }
 
 GameManager& GameHarness::Boot() {
-    GameObject& root = _engine->GetWorld().CreateObject("GameManager");
-    _manager = &root.AddComponent<GameManager>();
+    _boot = std::make_unique<GameBoot>(*_engine);
+    _manager = &_boot->Manager();
     return *_manager;
 }
 

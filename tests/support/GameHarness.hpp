@@ -6,11 +6,13 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/MemoryFileSystem.hpp"
+#include "game/GameBoot.hpp"
 #include "game/core/GameTables.hpp"
 
 namespace pv {
 
 class GameManager;
+class GameBoot;
 
 // Forgets every class-wide piece of game state, as a new process would.
 void ResetGameStatics();
@@ -38,11 +40,14 @@ public:
     LogCapture& Logs() { return _logs; }
 
     static std::string ShippedDefaults();
+    static std::string ShippedFile(const std::string& name);
+    GameBoot& Booted() { return *_boot; }
 
 private:
     LogCapture _logs;
     MemoryFileSystem& _fs;
     std::unique_ptr<Engine> _engine;
+    std::unique_ptr<GameBoot> _boot;
     GameManager* _manager = nullptr;
 };
 

@@ -12,8 +12,12 @@
 
 namespace pv {
 
-GameManager::GameManager() : _ownedReferenceModule(std::make_unique<ReferenceModule>()) {
+GameManager::GameManager() : GameManager(Setup{}) {}
+
+GameManager::GameManager(Setup setup) : _ownedReferenceModule(std::make_unique<ReferenceModule>()) {
     referenceModule = _ownedReferenceModule.get();
+    referenceModule->stages = std::move(setup.stages);
+    birdsModule = setup.birdsModule;
 }
 
 GameManager::~GameManager() = default;

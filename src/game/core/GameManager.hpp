@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include "engine/Handle.hpp"
 
 #include "engine/Component.hpp"
 #include "engine/Task.hpp"
@@ -12,6 +15,7 @@ namespace pv {
 class AnalyticsModule;
 class CurrencyModule;
 class ReferenceModule;
+class Stage;
 
 // The behaviour on the world's root object: counts the run, starts the SDK and the modules, runs the
 // clocks, and answers the back key and the app's pause, resume and quit.
@@ -32,7 +36,14 @@ public:
     // Seconds of real time between autosaves while the game runs.
     static constexpr double AutosaveInterval = 30.0;
 
+    // What the level data hands the manager before its start-up runs.
+    struct Setup {
+        IModule* birdsModule = nullptr;
+        std::vector<Handle<Stage>> stages;
+    };
+
     GameManager();
+    explicit GameManager(Setup setup);
     ~GameManager() override;
 
     void Awake() override;

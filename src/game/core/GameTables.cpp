@@ -11,9 +11,69 @@
 #include "game/economy/EconomyRemoteVariables.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/services/SDKManager.hpp"
+#include "game/world/Bird.hpp"
+#include "game/world/BirdsModule.hpp"
+#include "game/world/BirdsSpawner.hpp"
+#include "game/world/ILocationSprites.hpp"
+#include "game/world/ISoundEffects.hpp"
+#include "game/world/ManagerViewBase.hpp"
+#include "game/world/Nest.hpp"
+#include "game/world/Reception.hpp"
+#include "game/world/SchoolManager.hpp"
+#include "game/world/SchoolManagerView.hpp"
+#include "game/world/Stage.hpp"
+#include "game/world/StageManager.hpp"
+#include "game/world/StageManagerView.hpp"
+#include "game/world/StageView.hpp"
+#include "game/world/WorldFeedback.hpp"
 
 namespace pv {
 namespace {
+
+// The balance of the stages, nests, desks, birds and managers, in declaration order. A desk and its
+// spawner read the same two tap-boost keys, so they always boost alike.
+void AppendWorldRemoteVariables(std::vector<RemoteVariableInfo>& out) {
+    const bool persistent = true;
+    out.push_back(
+        RemoteVar("stages_params", &Stage::_stagesParams, "pv::Stage", "_stagesParams", persistent));
+    out.push_back(RemoteVar("nests_tap_boost_multiplier", &Nest::_tapBoostMultiplier, "pv::Nest",
+                            "_tapBoostMultiplier"));
+    out.push_back(
+        RemoteVar("nests_tap_boost_duration", &Nest::_tapBoostDuration, "pv::Nest", "_tapBoostDuration"));
+    out.push_back(RemoteVar("reception_tap_boost_multiplier", &Reception::_tapBoostMultiplier,
+                            "pv::Reception", "_tapBoostMultiplier"));
+    out.push_back(RemoteVar("reception_tap_boost_duration", &Reception::_tapBoostDuration, "pv::Reception",
+                            "_tapBoostDuration"));
+    out.push_back(RemoteVar("reception_tap_boost_multiplier", &BirdsSpawner::_tapBoostMultiplier,
+                            "pv::BirdsSpawner", "_tapBoostMultiplier"));
+    out.push_back(RemoteVar("reception_tap_boost_duration", &BirdsSpawner::_tapBoostDuration,
+                            "pv::BirdsSpawner", "_tapBoostDuration"));
+    out.push_back(RemoteVar("small_birds_scale", &Bird::_smallBirdScale, "pv::Bird", "_smallBirdScale"));
+    out.push_back(RemoteVar("stage_managers_params", &StageManager::_parameters, "pv::StageManager",
+                            "_parameters", persistent));
+    out.push_back(RemoteVar("stage_manager_max_level", &StageManager::maxLevel, "pv::StageManager",
+                            "maxLevel", persistent));
+    out.push_back(RemoteVar("stage_booster_cooldown", &StageManager::_boosterCooldown, "pv::StageManager",
+                            "_boosterCooldown"));
+    out.push_back(RemoteVar("stage_booster_duration", &StageManager::_boosterDuration, "pv::StageManager",
+                            "_boosterDuration"));
+    out.push_back(RemoteVar("stage_booster_multiplier", &StageManager::_boosterMultiplier, "pv::StageManager",
+                            "_boosterMultiplier"));
+    out.push_back(RemoteVar("stage_manager_max_work_speed", &StageManager::_maxWorkSpeed, "pv::StageManager",
+                            "_maxWorkSpeed"));
+    out.push_back(RemoteVar("school_manager_params", &SchoolManager::_params, "pv::SchoolManager", "_params",
+                            persistent));
+    out.push_back(RemoteVar("school_manager_max_level", &SchoolManager::maxLevel, "pv::SchoolManager",
+                            "maxLevel", persistent));
+    out.push_back(RemoteVar("school_booster_cooldown", &SchoolManager::_boosterCooldown, "pv::SchoolManager",
+                            "_boosterCooldown"));
+    out.push_back(RemoteVar("school_booster_duration", &SchoolManager::_boosterDuration, "pv::SchoolManager",
+                            "_boosterDuration"));
+    out.push_back(RemoteVar("school_booster_multiplier", &SchoolManager::_boosterMultiplier,
+                            "pv::SchoolManager", "_boosterMultiplier"));
+    out.push_back(RemoteVar("school_manager_max_work_speed", &SchoolManager::_maxWorkSpeed,
+                            "pv::SchoolManager", "_maxWorkSpeed"));
+}
 
 // The classes built so far. A class that lands adds its rows here; the binding orders come from
 // HookOrder.cpp, so where a row is written here does not matter.
@@ -48,13 +108,69 @@ std::vector<ModuleReferenceInfo> ModuleReferences() {
                   "pv::GameManager"),
         ModuleRef(&SDKManager::_currencyModule, "CurrencyModule", "_currencyModule", "SDKManager",
                   "pv::SDKManager"),
+        ModuleRef(&Stage::_experienceModule, "ExperienceModule", "_experienceModule", "Stage", "pv::Stage"),
+        ModuleRef(&Stage::_currencyModule, "CurrencyModule", "_currencyModule", "Stage", "pv::Stage"),
+        ModuleRef(&Stage::_birdsModule, "BirdsModule", "_birdsModule", "Stage", "pv::Stage"),
+        ModuleRef(&StageView::_experienceModule, "ExperienceModule", "_experienceModule", "StageView",
+                  "pv::StageView"),
+        ModuleRef(&StageView::_referenceModule, "ReferenceModule", "_referenceModule", "StageView",
+                  "pv::StageView"),
+        ModuleRef(&StageView::_locationModule, "LocationModule", "_locationModule", "StageView",
+                  "pv::StageView"),
+        ModuleRef(&ManagerViewBase::_experienceModule, "ExperienceModule", "_experienceModule",
+                  "ManagerViewBase", "pv::ManagerViewBase"),
+        ModuleRef(&ManagerViewBase::_currencyModule, "CurrencyModule", "_currencyModule", "ManagerViewBase",
+                  "pv::ManagerViewBase"),
+        ModuleRef(&Nest::_birdsModule, "BirdsModule", "_birdsModule", "Nest", "pv::Nest"),
+        ModuleRef(&Reception::_currencyModule, "CurrencyModule", "_currencyModule", "Reception",
+                  "pv::Reception"),
+        ModuleRef(&Reception::_experienceModule, "ExperienceModule", "_experienceModule", "Reception",
+                  "pv::Reception"),
+        ModuleRef(&Reception::_birdsModule, "BirdsModule", "_birdsModule", "Reception", "pv::Reception"),
+        ModuleRef(&BirdsSpawner::_birdsModule, "BirdsModule", "_birdsModule", "BirdsSpawner",
+                  "pv::BirdsSpawner"),
+        ModuleRef(&WorldFeedback::_audioModule, "AudioModule", "_audioModule", "WorldFeedback",
+                  "pv::WorldFeedback"),
     };
 }
 
 std::vector<HookListenerInfo> Listeners() {
     using H = HookKind;
     return {
-        ObjectListener<GameManager, &GameManager::OnLocationLoad>(H::OnLocationLoad, "GameManager", "OnLocationLoad"),
+        ObjectListener<GameManager, &GameManager::OnLocationLoad>(H::OnLocationLoad, "GameManager",
+                                                                  "OnLocationLoad"),
+        ObjectListener<Reception, &Reception::OnLocationLoad>(H::OnLocationLoad, "Reception",
+                                                              "OnLocationLoad"),
+        ObjectListener<Stage, &Stage::OnLocationLoad>(H::OnLocationLoad, "Stage", "OnLocationLoad"),
+        ObjectListener<StageView, &StageView::OnLocationLoad>(H::OnLocationLoad, "StageView",
+                                                              "OnLocationLoad"),
+
+        ObjectListener<Nest, &Nest::OnLocationReady>(H::OnLocationReady, "Nest", "OnLocationReady"),
+        ObjectListener<Reception, &Reception::OnLocationReady>(H::OnLocationReady, "Reception",
+                                                               "OnLocationReady"),
+        ObjectListener<SchoolManagerView, &SchoolManagerView::RefreshState>(
+            H::OnLocationReady, "SchoolManagerView", "RefreshState"),
+        ObjectListener<StageManagerView, &StageManagerView::SetLevel>(H::OnLocationReady, "StageManagerView",
+                                                                      "SetLevel"),
+        ObjectListener<StageManagerView, &StageManagerView::RefreshState>(H::OnLocationReady,
+                                                                          "StageManagerView", "RefreshState"),
+
+        ObjectListener<Bird, &Bird::OnLocationDestroy>(H::OnLocationDestroy, "Bird", "OnLocationDestroy"),
+        ObjectListener<BirdsSpawner, &BirdsSpawner::OnLocationDestroy>(H::OnLocationDestroy, "BirdsSpawner",
+                                                                       "OnLocationDestroy"),
+        ObjectListener<Nest, &Nest::OnLocationDestroy>(H::OnLocationDestroy, "Nest", "OnLocationDestroy"),
+        ObjectListener<Reception, &Reception::OnLocationDestroy>(H::OnLocationDestroy, "Reception",
+                                                                 "OnLocationDestroy"),
+        ObjectListener<Stage, &Stage::OnLocationDestroy>(H::OnLocationDestroy, "Stage", "OnLocationDestroy"),
+
+        ObjectListener<Nest, &Nest::OnGameReady>(H::OnGameReady, "Nest", "OnGameReady"),
+        ObjectListener<Reception, &Reception::RegisterListeners>(H::OnGameReady, "Reception",
+                                                                 "RegisterListeners"),
+        ObjectListener<SchoolManagerView, &SchoolManagerView::OnGameReady>(
+            H::OnGameReady, "SchoolManagerView", "OnGameReady"),
+        ObjectListener<StageManagerView, &StageManagerView::OnGameReady>(H::OnGameReady, "StageManagerView",
+                                                                         "OnGameReady"),
+        ObjectListener<StageView, &StageView::OnGameReady>(H::OnGameReady, "StageView", "OnGameReady"),
         ObjectListener<GameManager, &GameManager::OnGameReady>(H::OnGameReady, "GameManager", "OnGameReady"),
         StaticListener(H::OnGameReady, "ExperienceModule", "OnGameReady", &ExperienceModule::OnGameReady),
         StaticListener(H::OnRemoteVariablesInitialized, "ExperienceModule", "SetRankThresholds",
@@ -67,6 +183,7 @@ std::vector<RemoteVariableInfo> RemoteVariables() {
     AppendEconomyRemoteVariables(variables);
     variables.push_back(RemoteVar("ranks_experience", &ExperienceModule::_ranksExperience,
                                   "pv::ExperienceModule", "_ranksExperience", true));
+    AppendWorldRemoteVariables(variables);
     return variables;
 }
 

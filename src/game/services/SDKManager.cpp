@@ -63,6 +63,51 @@ void SDKManager::PlayerInactive(int seconds) {
     MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "playerInactive", {{"seconds", seconds}});
 }
 
+void SDKManager::BirdPurchase(int stageIndex, int birdIndex) {
+    const int location = LocationNumber();
+    SendDesignEvent("BirdPurchase:Location" + std::to_string(location) + ":Stage" +
+                    std::to_string(stageIndex) + ":Bird" + std::to_string(birdIndex));
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "birdPurchase",
+                           {{"location", location}, {"stage", stageIndex}, {"bird", birdIndex}});
+}
+
+void SDKManager::NestPurchase(int stageNumber, int nestNumber) {
+    const int location = LocationNumber();
+    SendDesignEvent("NestPurchase:Location" + std::to_string(location) + ":Stage" +
+                    std::to_string(stageNumber) + ":Nest" + std::to_string(nestNumber));
+    MVXAnalytics::LogEvent(
+        MVXAnalytics::FirebaseTarget, "nestPurchase",
+        {{"location", location}, {"stageNumber", stageNumber}, {"nestNumber", nestNumber}});
+}
+
+void SDKManager::StageUnlocked(int number) {
+    SendDesignEvent("StageUnlocked:Stage" + std::to_string(number));
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "stageUnlocked",
+                           {{"location", LocationNumber()}, {"stage", number}});
+}
+
+void SDKManager::NestUpgrade(int stageNumber, int level) {
+    SendDesignEvent("NestUpgrade:Location" + std::to_string(LocationNumber()) + ":Stage" +
+                    std::to_string(stageNumber) + ":Level" + std::to_string(level));
+}
+
+void SDKManager::ReceptionUpgrade(int stageNumber, int level) {
+    SendDesignEvent("ReceptionUpgrade:Location" + std::to_string(LocationNumber()) + ":Stage" +
+                    std::to_string(stageNumber) + ":Level" + std::to_string(level));
+}
+
+void SDKManager::ManagerUpgrade(const std::string& manger, int level) {
+    SendDesignEvent("ManagerUpgrade:Location" + std::to_string(LocationNumber()) + ":" + manger + ":Level" +
+                    std::to_string(level));
+}
+
+void SDKManager::BoosterActivate(const std::string& placement) {
+    const int location = LocationNumber();
+    SendDesignEvent("BoosterManagerActivate:Location" + std::to_string(location) + ":" + placement);
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "boosterManagerActivate",
+                           {{"location", location}, {"placement", placement}});
+}
+
 void SDKManager::LocationRankUp(int rank) {
     MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "locRankUp",
                            {{"location", LocationNumber()}, {"rank", rank}});

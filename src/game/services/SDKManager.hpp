@@ -37,6 +37,17 @@ public:
 
     static void PlayerInactive(int seconds);
 
+    // World events: stage, nest, bird, level and booster numbers as the player sees them (from 1).
+    static void BirdPurchase(int stageIndex, int birdIndex);
+    static void NestPurchase(int stageNumber, int nestNumber);
+    static void StageUnlocked(int number);
+    static void NestUpgrade(int stageNumber, int level);
+    static void ReceptionUpgrade(int stageNumber, int level);
+    // `manger` is "Stage{n}" or "FlyingSchool".
+    static void ManagerUpgrade(const std::string& manger, int level);
+    // `placement` is "Stage" or "FlyingSchool".
+    static void BoosterActivate(const std::string& placement);
+
     // Rank-up reports: LocationRankUp takes the location's new rank, the other three a mission number.
     static void LocationRankUp(int rank);
     static void RankUp(int rank);

@@ -1,0 +1,358 @@
+#include "engine/EngineComponents.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/Animator.hpp"
+#include "engine/AnimatorControllerLibrary.hpp"
+#include "engine/BoxCollider2D.hpp"
+#include "engine/Camera.hpp"
+#include "engine/CircleCollider2D.hpp"
+#include "engine/ObjectLayers.hpp"
+#include "engine/Prefab.hpp"
+#include "engine/SortingGroup.hpp"
+#include "engine/SortingLayers.hpp"
+#include "engine/SpriteMask.hpp"
+#include "engine/SpriteRenderer.hpp"
+#include "engine/TextRenderer.hpp"
+
+namespace pv {
+
+using nlohmann::json;
+
+namespace prefab {
+
+void CheckKnownFields(const json& spec, std::initializer_list<const char*> known, GameObject& object,
+                      BuildContext& ctx) {
+    const std::string type = spec.value("type", std::string("component"));
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+        if (it.key() == "type") continue;
+        bool found = false;
+        for (const char* k : known) found = found || it.key() == k;
+        if (!found) ctx.Error(object, it.key(), "is not a field of " + type);
+    }
+}
+
+bool ReadSortingLayer(const json& spec, const char* field, std::string& out, GameObject& object,
+                      BuildContext& ctx, bool required) {
+    std::string name;
+    if (!ReadString(spec, field, name, object, ctx, required)) return false;
+    if (SortingLayers::Find(name) < 0) {
+        ctx.Error(object, field, "unknown sorting layer \"" + name + "\"");
+        return false;
+    }
+    out = std::move(name);
+    return true;
+}
+
+bool ReadColor(const json& spec, const char* field, Color& out, GameObject& object, BuildContext& ctx,
+               bool required) {
+    std::string text;
+    if (!ReadString(spec, field, text, object, ctx, required)) return false;
+    std::optional<Color> color = Color::Parse(text);
+    if (!color) {
+        ctx.Error(object, field, "must be a colour such as \"#ffcc00\" or \"yellow\", not \"" + text + "\"");
+        return false;
+    }
+    out = *color;
+    return true;
+}
+
+}  // namespace prefab
+
+namespace {
+
+template <class E>
+struct EnumName {
+    const char* name;
+    E value;
+};
+
+template <class E, size_t N>
+bool ReadEnum(const json& spec, const char* field, E& out, const EnumName<E> (&names)[N], GameObject& object,
+              BuildContext& ctx) {
+    std::string text;
+    if (!prefab::ReadString(spec, field, text, object, ctx)) return false;
+    std::string choices;
+    for (const auto& n : names) {
+        if (text == n.name) {
+            out = n.value;
+            return true;
+        }
+        choices += choices.empty() ? std::string(n.name) : std::string(", ") + n.name;
+    }
+    ctx.Error(object, field, "must be one of " + choices + ", not \"" + text + "\"");
+    return false;
+}
+
+bool ReadSize(const json& spec, const char* field, Vector2& out, GameObject& object, BuildContext& ctx) {
+    Vector2 size;
+    if (!prefab::ReadVector2(spec, field, size, object, ctx)) return false;
+    if (size.x < 0 || size.y < 0) {
+        ctx.Error(object, field, "must not be negative");
+        return false;
+    }
+    out = size;
+    return true;
+}
+
+bool ReadNonNegative(const json& spec, const char* field, float& out, GameObject& object, BuildContext& ctx,
+                     bool positive = false) {
+    float value = 0;
+    if (!prefab::ReadFloat(spec, field, value, object, ctx)) return false;
+    if (positive ? !(value > 0) : !(value >= 0)) {
+        ctx.Error(object, field, positive ? "must be more than 0" : "must not be negative");
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+const EnumName<SpriteMaskInteraction> kMaskInteractions[] = {
+    {"None", SpriteMaskInteraction::None},
+    {"VisibleInsideMask", SpriteMaskInteraction::VisibleInsideMask},
+    {"VisibleOutsideMask", SpriteMaskInteraction::VisibleOutsideMask},
+};
+
+// The fields that sprites and texts share.
+void ReadRendererFields(const json& spec, Renderer& renderer, GameObject& object, BuildContext& ctx) {
+    Color color;
+    if (prefab::ReadColor(spec, "color", color, object, ctx)) renderer.SetColor(color);
+    std::string layer;
+    if (prefab::ReadSortingLayer(spec, "sortingLayer", layer, object, ctx))
+        renderer.SetSortingLayerName(layer);
+    int order = 0;
+    if (prefab::ReadInt(spec, "order", order, object, ctx)) renderer.SetSortingOrder(order);
+    SpriteMaskInteraction mask = SpriteMaskInteraction::None;
+    if (ReadEnum(spec, "maskInteraction", mask, kMaskInteractions, object, ctx))
+        renderer.SetMaskInteraction(mask);
+    bool enabled = true;
+    if (prefab::ReadBool(spec, "enabled", enabled, object, ctx)) renderer.SetEnabled(enabled);
+}
+
+void BuildSpriteRenderer(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec,
+                             {"sprite", "color", "sortingLayer", "order", "size", "pivot", "flipX", "flipY",
+                              "maskInteraction", "drawMode", "enabled"},
+                             object, ctx);
+    auto& sprite = object.AddComponent<SpriteRenderer>();
+    std::string image;
+    if (prefab::ReadString(spec, "sprite", image, object, ctx)) sprite.SetSprite(std::move(image));
+    ReadRendererFields(spec, sprite, object, ctx);
+    Vector2 v;
+    if (ReadSize(spec, "size", v, object, ctx)) sprite.SetSize(v);
+    if (prefab::ReadVector2(spec, "pivot", v, object, ctx)) sprite.SetPivot(v);
+    bool flip = false;
+    if (prefab::ReadBool(spec, "flipX", flip, object, ctx)) sprite.SetFlipX(flip);
+    if (prefab::ReadBool(spec, "flipY", flip, object, ctx)) sprite.SetFlipY(flip);
+    static const EnumName<SpriteDrawMode> kDrawModes[] = {{"Simple", SpriteDrawMode::Simple}};
+    SpriteDrawMode mode = SpriteDrawMode::Simple;
+    if (ReadEnum(spec, "drawMode", mode, kDrawModes, object, ctx)) sprite.SetDrawMode(mode);
+}
+
+void BuildTextRenderer(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec,
+                             {"text", "fontSize", "font", "alignment", "verticalAlignment", "inlineSprites",
+                              "color", "sortingLayer", "order", "maskInteraction", "enabled"},
+                             object, ctx);
+    auto& text = object.AddComponent<TextRenderer>();
+    std::string s;
+    if (prefab::ReadString(spec, "text", s, object, ctx)) text.SetText(std::move(s));
+    float size = 1;
+    if (ReadNonNegative(spec, "fontSize", size, object, ctx, true)) text.SetFontSize(size);
+    if (prefab::ReadString(spec, "font", s, object, ctx)) text.SetFont(std::move(s));
+    static const EnumName<TextAlignment> kAlignments[] = {
+        {"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}};
+    static const EnumName<TextVerticalAlignment> kVertical[] = {{"Top", TextVerticalAlignment::Top},
+                                                                {"Middle", TextVerticalAlignment::Middle},
+                                                                {"Bottom", TextVerticalAlignment::Bottom}};
+    TextAlignment alignment = TextAlignment::Center;
+    if (ReadEnum(spec, "alignment", alignment, kAlignments, object, ctx)) text.SetAlignment(alignment);
+    TextVerticalAlignment vertical = TextVerticalAlignment::Middle;
+    if (ReadEnum(spec, "verticalAlignment", vertical, kVertical, object, ctx))
+        text.SetVerticalAlignment(vertical);
+    if (auto it = spec.find("inlineSprites"); it != spec.end()) {
+        std::vector<std::string> images;
+        bool ok = it->is_array();
+        for (const auto& item : ok ? *it : json::array()) {
+            if (!item.is_string()) ok = false;
+            if (ok) images.push_back(item.get<std::string>());
+        }
+        if (ok)
+            text.SetInlineSprites(std::move(images));
+        else
+            ctx.Error(object, "inlineSprites", "must be a list of image names");
+    }
+    ReadRendererFields(spec, text, object, ctx);
+}
+
+void BuildSortingGroup(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec, {"sortingLayer", "order", "enabled"}, object, ctx);
+    auto& group = object.AddComponent<SortingGroup>();
+    std::string layer;
+    if (prefab::ReadSortingLayer(spec, "sortingLayer", layer, object, ctx)) group.SetSortingLayerName(layer);
+    int order = 0;
+    if (prefab::ReadInt(spec, "order", order, object, ctx)) group.SetSortingOrder(order);
+    bool enabled = true;
+    if (prefab::ReadBool(spec, "enabled", enabled, object, ctx)) group.SetEnabled(enabled);
+}
+
+void BuildSpriteMask(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec, {"sprite", "alphaCutoff", "size", "pivot", "customRange", "enabled"},
+                             object, ctx);
+    auto& mask = object.AddComponent<SpriteMask>();
+    std::string image;
+    if (prefab::ReadString(spec, "sprite", image, object, ctx)) mask.SetSprite(std::move(image));
+    float cutoff = 0;
+    if (prefab::ReadFloat(spec, "alphaCutoff", cutoff, object, ctx)) {
+        if (cutoff >= 0 && cutoff <= 1)
+            mask.SetAlphaCutoff(cutoff);
+        else
+            ctx.Error(object, "alphaCutoff", "must be from 0 to 1");
+    }
+    Vector2 v;
+    if (ReadSize(spec, "size", v, object, ctx)) mask.SetSize(v);
+    if (prefab::ReadVector2(spec, "pivot", v, object, ctx)) mask.SetPivot(v);
+    if (auto it = spec.find("customRange"); it != spec.end()) {
+        if (!it->is_object()) {
+            ctx.Error(object, "customRange",
+                      "must be {\"backLayer\", \"backOrder\", \"frontLayer\", \"frontOrder\"}");
+        } else {
+            // Read under prefixed names so a problem is reported as "customRange.backLayer".
+            json range = json::object();
+            for (const auto& [key, value] : it->items()) range["customRange." + key] = value;
+            std::string back = std::string(SortingLayers::kDefault), front = back;
+            int backOrder = 0, frontOrder = 0;
+            bool ok = prefab::ReadSortingLayer(range, "customRange.backLayer", back, object, ctx, true);
+            ok = prefab::ReadInt(range, "customRange.backOrder", backOrder, object, ctx, true) && ok;
+            ok = prefab::ReadSortingLayer(range, "customRange.frontLayer", front, object, ctx, true) && ok;
+            ok = prefab::ReadInt(range, "customRange.frontOrder", frontOrder, object, ctx, true) && ok;
+            if (ok) mask.SetCustomRange(back, backOrder, front, frontOrder);
+        }
+    }
+    bool enabled = true;
+    if (prefab::ReadBool(spec, "enabled", enabled, object, ctx)) mask.SetEnabled(enabled);
+}
+
+bool ReadCullingMask(const json& spec, std::uint32_t& out, GameObject& object, BuildContext& ctx) {
+    auto it = spec.find("cullingMask");
+    if (it == spec.end()) return false;
+    if (it->is_string() && (*it == "Everything" || *it == "Nothing")) {
+        out = *it == "Everything" ? ObjectLayers::kEverything : ObjectLayers::kNothing;
+        return true;
+    }
+    if (!it->is_array()) {
+        ctx.Error(object, "cullingMask",
+                  "must be \"Everything\", \"Nothing\" or a list of object layer names");
+        return false;
+    }
+    std::uint32_t mask = 0;
+    for (const auto& item : *it) {
+        int layer = item.is_string() ? ObjectLayers::NameToLayer(item.get<std::string>()) : -1;
+        if (layer < 0) {
+            ctx.Error(object, "cullingMask", "unknown object layer " + item.dump());
+            return false;
+        }
+        mask |= ObjectLayers::MaskOf(layer);
+    }
+    out = mask;
+    return true;
+}
+
+void BuildCamera(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec,
+                             {"orthographicSize", "viewportRect", "cullingMask", "depth", "backgroundColor",
+                              "clearFlags", "enabled"},
+                             object, ctx);
+    auto& camera = object.AddComponent<Camera>();
+    float f = 0;
+    if (ReadNonNegative(spec, "orthographicSize", f, object, ctx, true)) camera.SetOrthographicSize(f);
+    if (auto it = spec.find("viewportRect"); it != spec.end()) {
+        bool ok = it->is_array() && it->size() == 4;
+        float r[4] = {0, 0, 1, 1};
+        for (size_t i = 0; ok && i < 4; ++i) {
+            ok = (*it)[i].is_number() && std::isfinite((*it)[i].get<float>());
+            if (ok) r[i] = (*it)[i].get<float>();
+        }
+        if (ok && r[2] >= 0 && r[3] >= 0)
+            camera.SetViewportRect(Rect(r[0], r[1], r[2], r[3]));
+        else
+            ctx.Error(object, "viewportRect", "must be [x, y, width, height] in fractions of the screen");
+    }
+    std::uint32_t mask = 0;
+    if (ReadCullingMask(spec, mask, object, ctx)) camera.SetCullingMask(mask);
+    if (prefab::ReadFloat(spec, "depth", f, object, ctx)) camera.SetDepth(f);
+    Color color;
+    if (prefab::ReadColor(spec, "backgroundColor", color, object, ctx)) camera.SetBackgroundColor(color);
+    static const EnumName<CameraClearFlags> kClear[] = {{"SolidColor", CameraClearFlags::SolidColor},
+                                                        {"Nothing", CameraClearFlags::Nothing}};
+    CameraClearFlags flags = CameraClearFlags::SolidColor;
+    if (ReadEnum(spec, "clearFlags", flags, kClear, object, ctx)) camera.SetClearFlags(flags);
+    bool enabled = true;
+    if (prefab::ReadBool(spec, "enabled", enabled, object, ctx)) camera.SetEnabled(enabled);
+}
+
+void ReadColliderFields(const json& spec, Collider2D& collider, GameObject& object, BuildContext& ctx) {
+    Vector2 offset;
+    if (prefab::ReadVector2(spec, "offset", offset, object, ctx)) collider.SetOffset(offset);
+    bool enabled = true;
+    if (prefab::ReadBool(spec, "enabled", enabled, object, ctx)) collider.SetEnabled(enabled);
+}
+
+void BuildBoxCollider(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec, {"size", "offset", "enabled"}, object, ctx);
+    auto& box = object.AddComponent<BoxCollider2D>();
+    Vector2 size;
+    if (ReadSize(spec, "size", size, object, ctx)) box.SetSize(size);
+    ReadColliderFields(spec, box, object, ctx);
+}
+
+void BuildCircleCollider(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec, {"radius", "offset", "enabled"}, object, ctx);
+    auto& circle = object.AddComponent<CircleCollider2D>();
+    float radius = 0;
+    if (ReadNonNegative(spec, "radius", radius, object, ctx)) circle.SetRadius(radius);
+    ReadColliderFields(spec, circle, object, ctx);
+}
+
+void BuildAnimator(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec, {"controller", "speed", "update"}, object, ctx);
+    std::shared_ptr<const AnimatorController> controller;
+    auto it = spec.find("controller");
+    if (it == spec.end()) {
+        ctx.Error(object, "controller", "missing");
+    } else if (it->is_string()) {
+        controller = AnimatorControllerLibrary::Find(it->get<std::string>());
+        if (!controller)
+            ctx.Error(object, "controller", "unknown animator controller \"" + it->get<std::string>() + "\"");
+    } else {
+        std::string error;
+        controller = AnimatorControllerLibrary::FromJson(*it, error);
+        if (!controller) ctx.Error(object, "controller", error);
+    }
+    // Made even without a controller, so the parts that refer to it still find an Animator.
+    auto& animator = object.AddComponent<Animator>(controller);
+    float speed = 1;
+    if (ReadNonNegative(spec, "speed", speed, object, ctx)) animator.SetSpeed(speed);
+    static const EnumName<TimeKind> kKinds[] = {{"Game", TimeKind::Game}, {"Real", TimeKind::Real}};
+    TimeKind kind = TimeKind::Game;
+    if (ReadEnum(spec, "update", kind, kKinds, object, ctx)) animator.SetUpdate(kind);
+}
+
+}  // namespace
+
+void RegisterEngineComponents() {
+    ComponentFactory::Register("SpriteRenderer", BuildSpriteRenderer);
+    ComponentFactory::Register("TextRenderer", BuildTextRenderer);
+    ComponentFactory::Register("SortingGroup", BuildSortingGroup);
+    ComponentFactory::Register("SpriteMask", BuildSpriteMask);
+    ComponentFactory::Register("Camera", BuildCamera);
+    ComponentFactory::Register("BoxCollider2D", BuildBoxCollider);
+    ComponentFactory::Register("CircleCollider2D", BuildCircleCollider);
+    ComponentFactory::Register("Animator", BuildAnimator);
+}
+
+}  // namespace pv

@@ -1,0 +1,48 @@
+#include "game/GameBoot.hpp"
+
+#include "engine/Camera.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/ReferenceModule.hpp"
+#include "game/world/BirdsModule.hpp"
+#include "game/world/LevelLoader.hpp"
+#include "game/world/Stage.hpp"
+#include "game/world/WorldComponents.hpp"
+
+namespace pv {
+
+GameBoot::GameBoot(Engine& engine) {
+    RegisterWorldComponents();
+    LevelLoader::Result level = LevelLoader::Load(engine.GetWorld());
+    if (level) {
+        _world = level.root;
+        _birds = BirdsModule::FromLevel();
+    } else {
+        Log::Error("[Game] The level data was refused (" + std::to_string(level.errors.size()) +
+                   " problems above); no location will start until it is mended.");
+    }
+
+    GameManager::Setup setup;
+    if (_birds) setup.birdsModule = _birds.get();
+    for (GameObject* object : LevelLoader::References("stages"))
+        if (Stage* stage = object->GetComponent<Stage>()) setup.stages.emplace_back(*stage);
+    // The root object comes last among the top-level objects; creating it runs the start-up.
+    GameObject& root = engine.GetWorld().CreateObject("GameManager");
+    _manager = &root.AddComponent<GameManager>(std::move(setup));
+
+    ReferenceModule& references = *_manager->referenceModule;
+    auto camera = [](const char* name) {
+        GameObject* object = LevelLoader::Reference(name);
+        Camera* found = object != nullptr ? object->GetComponent<Camera>() : nullptr;
+        return found != nullptr ? Handle<Camera>(*found) : Handle<Camera>();
+    };
+    references.mainCamera = camera("mainCamera");
+    references.scrollCamera = camera("scrollCamera");
+    references.mainFtuxCamera = camera("mainFtuxCamera");
+    references.scrollFtuxCamera = camera("scrollFtuxCamera");
+}
+
+GameBoot::~GameBoot() = default;
+
+}  // namespace pv
