@@ -15,4 +15,7 @@ std::string ResolveDataFolder(const Options& options);
 // The folder of the shipped data (rcDefault.json, level.json).
 std::string FindShippedData(const std::string& executablePath);
 
+// The art and sounds: $PLUMVANE_ASSETS, else the assets folder beside the shipped data folder.
+std::string FindAssets(const std::string& shippedData);
+
 }  // namespace pv

@@ -27,6 +27,19 @@ bool ParseUnsigned(const std::string& text, uint64_t& out) {
     return true;
 }
 
+// "720x1280": both sides from 1 to 16384.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    uint64_t w = 0, h = 0;
+    if (x == std::string::npos || !ParseUnsigned(text.substr(0, x), w) ||
+        !ParseUnsigned(text.substr(x + 1), h))
+        return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -37,6 +50,11 @@ std::string Usage() {
            "                      (default: $XDG_DATA_HOME/plumvane, else ~/.local/share/plumvane)\n"
            "  --seed S            fix the random generator (a whole number)\n"
            "  --step S            seconds of game time per headless frame (default 1/60, at most 1)\n"
+           "  --script FILE       feed timed taps, drags and keys from FILE (see docs/script-format.md)\n"
+           "  --screenshot FILE --at T\n"
+           "                      write a PNG of the screen at T seconds of game time (repeatable);\n"
+           "                      with no display use --headless or SDL_VIDEODRIVER=offscreen\n"
+           "  --screen WxH        the window's size in pixels (headless: the screen's, default 1080x1920)\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -92,6 +110,45 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.step = step;
+        } else if (arg == "--script") {
+            if (!value(text)) return result;
+            if (text.empty()) {
+                result.error = "--script needs a file";
+                return result;
+            }
+            o.script = text;
+        } else if (arg == "--screenshot") {
+            if (!value(text)) return result;
+            if (text.empty()) {
+                result.error = "--screenshot needs a file name";
+                return result;
+            }
+            if (i + 1 >= args.size() || args[i + 1] != "--at") {
+                result.error =
+                    "--screenshot " + text + " needs its time after it: --screenshot " + text + " --at T";
+                return result;
+            }
+            i += 1;
+            if (i + 1 >= args.size()) {
+                result.error = "--at needs a value";
+                return result;
+            }
+            const std::string at = args[++i];
+            double seconds = 0;
+            if (!ParseDouble(at, seconds) || seconds < 0) {
+                result.error = "--at needs a number of seconds of at least 0, not '" + at + "'";
+                return result;
+            }
+            o.screenshots.push_back({text, seconds});
+        } else if (arg == "--at") {
+            result.error = "--at belongs after --screenshot FILE";
+            return result;
+        } else if (arg == "--screen") {
+            if (!value(text)) return result;
+            if (!ParseSize(text, o.screenWidth, o.screenHeight)) {
+                result.error = "--screen needs a size in pixels such as 720x1280, not '" + text + "'";
+                return result;
+            }
         } else {
             result.error = "unknown option '" + arg + "'";
             return result;

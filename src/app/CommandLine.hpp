@@ -7,12 +7,21 @@
 
 namespace pv {
 
+// A PNG of the screen to write once game time reaches `at`.
+struct ScreenshotRequest {
+    std::string file;
+    double at = 0;
+};
+
 struct Options {
     bool headless = false;
     std::optional<double> seconds;  // end through the quit path after this much game time
     std::string dataDir;            // empty: the user's data folder
     std::optional<uint64_t> seed;
     double step = 1.0 / 60.0;  // seconds of game time per headless frame
+    std::string script;        // a file of timed input (docs/script-format.md)
+    std::vector<ScreenshotRequest> screenshots;
+    int screenWidth = 0, screenHeight = 0;  // 0: the window picks; headless keeps the engine's 1080x1920
     bool help = false;
     bool version = false;
     std::string shippedData;  // the folder of rcDefault.json and level.json; found by the app, not a flag
