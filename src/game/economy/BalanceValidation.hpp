@@ -58,6 +58,24 @@ public:
         return &list[static_cast<size_t>(index)];
     }
 
+    // The valid record of one stage of one location in a per-location, per-stage list, or null with the
+    // reason in `problem`.
+    template <class Record>
+    static const Record* StageRecord(const std::vector<std::vector<Record>>& lists, int location, int stage,
+                                     const std::string& key, std::string& problem) {
+        const auto* stages = Entry(lists, location, key, problem);
+        if (!stages) return nullptr;
+        const std::string path = key + "[" + std::to_string(location) + "]";
+        const auto* record = Entry(*stages, stage, path, problem);
+        if (!record) return nullptr;
+        std::string invalid = record->Validate();
+        if (!invalid.empty()) {
+            problem = path + "[" + std::to_string(stage) + "]." + invalid;
+            return nullptr;
+        }
+        return record;
+    }
+
     static std::string NotNegative(double value, const char* name) {
         if (value >= 0) return {};
         return std::string(name) + " is negative";  // NaN too: it compares false

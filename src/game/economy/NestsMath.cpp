@@ -8,17 +8,7 @@
 namespace pv {
 
 const NestsBalanceParameters* NestsMath::Params(int location, int stage, std::string& problem) {
-    const auto* stages = BalanceValidation::Entry(_nestsParams, location, "nests_params", problem);
-    if (!stages) return nullptr;
-    const std::string path = "nests_params[" + std::to_string(location) + "]";
-    const auto* record = BalanceValidation::Entry(*stages, stage, path, problem);
-    if (!record) return nullptr;
-    std::string invalid = record->Validate();
-    if (!invalid.empty()) {
-        problem = path + "[" + std::to_string(stage) + "]." + invalid;
-        return nullptr;
-    }
-    return record;
+    return BalanceValidation::StageRecord(_nestsParams, location, stage, "nests_params", problem);
 }
 
 std::unique_ptr<NestsMath> NestsMath::Create(const INestsStage& stage) {

@@ -10,17 +10,7 @@
 namespace pv {
 
 const ReceptionBalanceParameters* ReceptionMath::Params(int location, int stage, std::string& problem) {
-    const auto* stages = BalanceValidation::Entry(_receptionsParams, location, "receptions_params", problem);
-    if (!stages) return nullptr;
-    const std::string path = "receptions_params[" + std::to_string(location) + "]";
-    const auto* record = BalanceValidation::Entry(*stages, stage, path, problem);
-    if (!record) return nullptr;
-    std::string invalid = record->Validate();
-    if (!invalid.empty()) {
-        problem = path + "[" + std::to_string(stage) + "]." + invalid;
-        return nullptr;
-    }
-    return record;
+    return BalanceValidation::StageRecord(_receptionsParams, location, stage, "receptions_params", problem);
 }
 
 std::unique_ptr<ReceptionMath> ReceptionMath::Create(const IReceptionDesk& desk) {
