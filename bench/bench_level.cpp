@@ -43,7 +43,9 @@ void BM_InstantiateBird(benchmark::State& state) {
     pv::RegisterWorldComponents();
     pv::Engine engine;
     pv::World& world = engine.GetWorld();
-    if (!pv::LevelLoader::LoadFromText(world, ReadSource("data/level.json"), ReadSource("data/rcDefault.json")).ok) {
+    if (!pv::LevelLoader::LoadFromText(world, ReadSource("data/level.json"),
+                                       ReadSource("data/rcDefault.json"))
+             .ok) {
         state.SkipWithError("the shipped level was refused");
         return;
     }
