@@ -12,6 +12,20 @@ using nlohmann::json;
 using K = LevelSchema::Kind;
 using F = LevelSchema::Field;
 
+// The stage manager's badge and the pilot's read the same fields.
+std::vector<F> ManagerViewFields() {
+    return {{"level", K::Reference, "TextRenderer"},
+            {"cooldown", K::Reference, "TextRenderer"},
+            {"boosterTimeLeft", K::Reference, "TextRenderer"},
+            {"lockedContainer", K::Reference},
+            {"unlockedContainer", K::Reference},
+            {"cooldownContainer", K::Reference},
+            {"activeBoosterContainer", K::Reference},
+            {"activateBoosterButton", K::Reference},
+            {"openWindowButton", K::Reference},
+            {"reminderIcon", K::Reference}};
+}
+
 const std::map<std::string, std::vector<F>>& Table() {
     static const std::map<std::string, std::vector<F>> table = {
         {"Stage",
@@ -63,29 +77,9 @@ const std::map<std::string, std::vector<F>>& Table() {
           {"progressBar", K::Reference},
           {"reception", K::Reference, "Reception"}}},
         {"StageManager", {}},
-        {"StageManagerView",
-         {{"level", K::Reference, "TextRenderer"},
-          {"cooldown", K::Reference, "TextRenderer"},
-          {"boosterTimeLeft", K::Reference, "TextRenderer"},
-          {"lockedContainer", K::Reference},
-          {"unlockedContainer", K::Reference},
-          {"cooldownContainer", K::Reference},
-          {"activeBoosterContainer", K::Reference},
-          {"activateBoosterButton", K::Reference},
-          {"openWindowButton", K::Reference},
-          {"reminderIcon", K::Reference}}},
+        {"StageManagerView", ManagerViewFields()},
         {"SchoolManager", {{"animator", K::Reference, "Animator"}}},
-        {"SchoolManagerView",
-         {{"level", K::Reference, "TextRenderer"},
-          {"cooldown", K::Reference, "TextRenderer"},
-          {"boosterTimeLeft", K::Reference, "TextRenderer"},
-          {"lockedContainer", K::Reference},
-          {"unlockedContainer", K::Reference},
-          {"cooldownContainer", K::Reference},
-          {"activeBoosterContainer", K::Reference},
-          {"activateBoosterButton", K::Reference},
-          {"openWindowButton", K::Reference},
-          {"reminderIcon", K::Reference}}},
+        {"SchoolManagerView", ManagerViewFields()},
         {"Bird",
          {{"main", K::Reference},
           {"baby", K::Reference},
