@@ -27,20 +27,18 @@ GameBoot::GameBoot(Engine& engine) {
     if (_birds) setup.birdsModule = _birds.get();
     for (GameObject* object : LevelLoader::References("stages"))
         if (Stage* stage = object->GetComponent<Stage>()) setup.stages.emplace_back(*stage);
-    // The root object comes last among the top-level objects; creating it runs the start-up.
-    GameObject& root = engine.GetWorld().CreateObject("GameManager");
-    _manager = &root.AddComponent<GameManager>(std::move(setup));
-
-    ReferenceModule& references = *_manager->referenceModule;
     auto camera = [](const char* name) {
         GameObject* object = LevelLoader::Reference(name);
         Camera* found = object != nullptr ? object->GetComponent<Camera>() : nullptr;
         return found != nullptr ? Handle<Camera>(*found) : Handle<Camera>();
     };
-    references.mainCamera = camera("mainCamera");
-    references.scrollCamera = camera("scrollCamera");
-    references.mainFtuxCamera = camera("mainFtuxCamera");
-    references.scrollFtuxCamera = camera("scrollFtuxCamera");
+    setup.mainCamera = camera("mainCamera");
+    setup.scrollCamera = camera("scrollCamera");
+    setup.mainFtuxCamera = camera("mainFtuxCamera");
+    setup.scrollFtuxCamera = camera("scrollFtuxCamera");
+    // The root object comes last among the top-level objects; creating it runs the start-up.
+    GameObject& root = engine.GetWorld().CreateObject("GameManager");
+    _manager = &root.AddComponent<GameManager>(std::move(setup));
 }
 
 GameBoot::~GameBoot() = default;

@@ -7,6 +7,7 @@
 #include "engine/Resources.hpp"
 #include "game/GameBoot.hpp"
 #include "game/core/Game.hpp"
+#include "game/world/CameraSettingsModule.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "game/core/GameCore.hpp"
@@ -33,6 +34,7 @@ void ResetGameStatics() {
     LocalSdk::ResetForTests();
     Resources::Reset();
     ResetWorldStatics();
+    CameraSettingsModule::_referenceModule = nullptr;
     LevelLoader::Reset();
 }
 

@@ -17,6 +17,10 @@ GameManager::GameManager() : GameManager(Setup{}) {}
 GameManager::GameManager(Setup setup) : _ownedReferenceModule(std::make_unique<ReferenceModule>()) {
     referenceModule = _ownedReferenceModule.get();
     referenceModule->stages = std::move(setup.stages);
+    referenceModule->mainCamera = setup.mainCamera;
+    referenceModule->scrollCamera = setup.scrollCamera;
+    referenceModule->mainFtuxCamera = setup.mainFtuxCamera;
+    referenceModule->scrollFtuxCamera = setup.scrollFtuxCamera;
     birdsModule = setup.birdsModule;
 }
 

@@ -13,6 +13,7 @@
 namespace pv {
 
 class AnalyticsModule;
+class Camera;
 class CurrencyModule;
 class ReferenceModule;
 class Stage;
@@ -40,6 +41,11 @@ public:
     struct Setup {
         IModule* birdsModule = nullptr;
         std::vector<Handle<Stage>> stages;
+        // The registry's Initialize calls (the camera fit) read these, so they must be in place first.
+        Handle<Camera> mainCamera;
+        Handle<Camera> scrollCamera;
+        Handle<Camera> mainFtuxCamera;
+        Handle<Camera> scrollFtuxCamera;
     };
 
     GameManager();

@@ -14,6 +14,7 @@
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
+#include "game/world/CameraSettingsModule.hpp"
 #include "game/world/ILocationSprites.hpp"
 #include "game/world/ISoundEffects.hpp"
 #include "game/world/ManagerViewBase.hpp"
@@ -99,6 +100,7 @@ std::vector<ModuleClassInfo> ModuleClasses() {
         ModuleClass<RemoteConfigModule>("RemoteConfigModule", "pv::RemoteConfigModule"),
         ModuleClass<CurrencyModule>("CurrencyModule", "pv::CurrencyModule"),
         ModuleClass<ExperienceModule>("ExperienceModule", "pv::ExperienceModule"),
+        ModuleClass<CameraSettingsModule>("CameraSettingsModule", "pv::CameraSettingsModule"),
     };
 }
 
@@ -131,6 +133,8 @@ std::vector<ModuleReferenceInfo> ModuleReferences() {
                   "pv::BirdsSpawner"),
         ModuleRef(&WorldFeedback::_audioModule, "AudioModule", "_audioModule", "WorldFeedback",
                   "pv::WorldFeedback"),
+        ModuleRef(&CameraSettingsModule::_referenceModule, "ReferenceModule", "_referenceModule",
+                  "CameraSettingsModule", "pv::CameraSettingsModule"),
     };
 }
 
