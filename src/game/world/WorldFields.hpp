@@ -19,10 +19,12 @@ namespace pv {
 // References are resolved once the whole tree exists; each problem names the object and the field.
 class WorldFields {
 public:
-    // `member` of `component` becomes the object at the path (T = GameObject) or the T on it.
-    template <class C, class M, class T>
+    // `member` of `component` becomes the object at the path: a Handle<T> to the object (T = GameObject)
+    // or the T on it, or an InterfaceRef<I> to an object whose provider of I may be added later (only
+    // the object is checked then).
+    template <class C, class M, class E>
     static void Ref(GameObject& object, const nlohmann::json& spec, const char* field, BuildContext& ctx,
-                    C& component, Handle<T> M::*member, bool required = false) {
+                    C& component, E M::*member, bool required = false) {
         std::string path;
         if (!ReadPath(object, spec, field, ctx, required, path)) return;
         Handle<C> owner(component);
@@ -31,33 +33,15 @@ public:
             GameObject* target = c.Resolve(*from, field, path);
             C* self = owner.Get();
             if (target == nullptr || self == nullptr) return;
-            T* found = Find<T>(*target);
-            if (found == nullptr) {
-                c.Error(*from, field, "\"" + path + "\" has no component of the kind this field needs");
-                return;
-            }
-            (self->*member) = Handle<T>(found);
+            E element;
+            if (Take(*target, element, c, *from, field, path)) (self->*member) = std::move(element);
         });
     }
 
-    // An object whose provider of interface I may be added later; only the object is checked.
-    template <class C, class M, class I>
-    static void Ref(GameObject& object, const nlohmann::json& spec, const char* field, BuildContext& ctx,
-                    C& component, InterfaceRef<I> M::*member, bool required = false) {
-        std::string path;
-        if (!ReadPath(object, spec, field, ctx, required, path)) return;
-        Handle<C> owner(component);
-        GameObject* from = &object;
-        ctx.Defer([owner, member, from, field, path](BuildContext& c) {
-            GameObject* target = c.Resolve(*from, field, path);
-            if (C* self = owner.Get(); self != nullptr && target != nullptr)
-                (self->*member) = InterfaceRef<I>(target);
-        });
-    }
-
-    template <class C, class M, class T>
+    // The same for a list of paths; a path that does not resolve is reported and left out.
+    template <class C, class M, class E>
     static void RefList(GameObject& object, const nlohmann::json& spec, const char* field, BuildContext& ctx,
-                        C& component, std::vector<Handle<T>> M::*member, bool required = false) {
+                        C& component, std::vector<E> M::*member, bool required = false) {
         std::vector<std::string> paths;
         if (!ReadPaths(object, spec, field, ctx, required, paths)) return;
         Handle<C> owner(component);
@@ -65,34 +49,13 @@ public:
         ctx.Defer([owner, member, from, field, paths](BuildContext& c) {
             C* self = owner.Get();
             if (self == nullptr) return;
-            std::vector<Handle<T>> list;
+            std::vector<E> list;
             for (const std::string& path : paths) {
                 GameObject* target = c.Resolve(*from, field, path);
-                if (target == nullptr) continue;
-                T* found = Find<T>(*target);
-                if (found == nullptr) {
-                    c.Error(*from, field, "\"" + path + "\" has no component of the kind this field needs");
-                    continue;
-                }
-                list.emplace_back(found);
+                E element;
+                if (target != nullptr && Take(*target, element, c, *from, field, path))
+                    list.push_back(std::move(element));
             }
-            (self->*member) = std::move(list);
-        });
-    }
-
-    template <class C, class M, class I>
-    static void RefList(GameObject& object, const nlohmann::json& spec, const char* field, BuildContext& ctx,
-                        C& component, std::vector<InterfaceRef<I>> M::*member, bool required = false) {
-        std::vector<std::string> paths;
-        if (!ReadPaths(object, spec, field, ctx, required, paths)) return;
-        Handle<C> owner(component);
-        GameObject* from = &object;
-        ctx.Defer([owner, member, from, field, paths](BuildContext& c) {
-            C* self = owner.Get();
-            if (self == nullptr) return;
-            std::vector<InterfaceRef<I>> list;
-            for (const std::string& path : paths)
-                if (GameObject* target = c.Resolve(*from, field, path)) list.emplace_back(target);
             (self->*member) = std::move(list);
         });
     }
@@ -103,11 +66,26 @@ public:
 
 private:
     template <class T>
-    static T* Find(GameObject& target) {
+    static bool Take(GameObject& target, Handle<T>& out, BuildContext& c, const GameObject& from, const char* field,
+                     const std::string& path) {
+        T* found = nullptr;
         if constexpr (std::is_same_v<T, GameObject>)
-            return &target;
+            found = &target;
         else
-            return target.GetComponent<T>();
+            found = target.GetComponent<T>();
+        if (found == nullptr) {
+            c.Error(from, field, "\"" + path + "\" has no component of the kind this field needs");
+            return false;
+        }
+        out = Handle<T>(found);
+        return true;
+    }
+
+    template <class I>
+    static bool Take(GameObject& target, InterfaceRef<I>& out, BuildContext&, const GameObject&, const char*,
+                     const std::string&) {
+        out = InterfaceRef<I>(&target);
+        return true;
     }
 
     static bool ReadPath(GameObject& object, const nlohmann::json& spec, const char* field, BuildContext& ctx,
