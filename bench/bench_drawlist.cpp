@@ -1,3 +1,4 @@
+#include "BenchCameras.hpp"
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,14 +22,7 @@ constexpr int kUiLayer = 5;
 // sprites with 20 price texts under a second camera.
 std::unique_ptr<pv::World> MakeWorld() {
     auto world = std::make_unique<pv::World>();
-    auto& main = world->CreateObject("main camera").AddComponent<pv::Camera>();
-    main.SetOrthographicSize(12.8f);
-    main.SetCullingMask(pv::ObjectLayers::MaskOf(0));
-    auto& ui = world->CreateObject("ui camera").AddComponent<pv::Camera>();
-    ui.SetOrthographicSize(12.8f);
-    ui.SetDepth(1);
-    ui.SetCullingMask(pv::ObjectLayers::MaskOf(kUiLayer));
-    ui.SetClearFlags(pv::CameraClearFlags::Nothing);
+    AddWorldAndUiCameras(*world, kUiLayer);
 
     pv::GameObject& stages = world->CreateObject("stages");
     for (int b = 0; b < 100; ++b) {

@@ -1,3 +1,4 @@
+#include "BenchCameras.hpp"
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -50,14 +51,7 @@ fs::path WriteArt() {
 // parts (a third flipped, some turned mid-hop), and a HUD of 40 buttons and 20 price texts.
 std::unique_ptr<pv::World> MakeWorld() {
     auto world = std::make_unique<pv::World>();
-    auto& main = world->CreateObject("main camera").AddComponent<pv::Camera>();
-    main.SetOrthographicSize(12.8f);
-    main.SetCullingMask(pv::ObjectLayers::MaskOf(0));
-    auto& ui = world->CreateObject("ui camera").AddComponent<pv::Camera>();
-    ui.SetOrthographicSize(12.8f);
-    ui.SetDepth(1);
-    ui.SetCullingMask(pv::ObjectLayers::MaskOf(kUiLayer));
-    ui.SetClearFlags(pv::CameraClearFlags::Nothing);
+    AddWorldAndUiCameras(*world, kUiLayer);
 
     auto sprite = [&](const char* name, const char* image, pv::GameObject* parent, pv::Vector2 at,
                       pv::Vector2 size) -> pv::SpriteRenderer& {
