@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/Camera.hpp"
-#include "engine/Collider2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
+#include "engine/TapPoint.hpp"
 #include "engine/World.hpp"
 
 namespace pv {
@@ -28,22 +27,7 @@ ScriptPlayer::ScriptPlayer(InputScript script, PauseHook pause)
 
 std::optional<Vector2> ScriptPlayer::ScreenPointOf(World& world, const Screen& screen,
                                                    const GameObject& object) {
-    Vector2 point = object.GetTransform().Position().XY();
-    for (const Collider2D* c : object.GetComponents<Collider2D>()) {
-        if (c->IsLive()) {
-            point = c->Bounds().Center();
-            break;
-        }
-    }
-    const Camera* best = nullptr;
-    for (const Camera* c : world.FindAllObjectsOfType<Camera>(false)) {
-        if (!c->IsLive() || !c->ShowsLayer(object.Layer()) || c->PixelRect(screen).Empty()) continue;
-        auto depth = [](const Camera* cam) { return std::isnan(cam->Depth()) ? 0.0f : cam->Depth(); };
-        // Drawn last is on top: higher depth, then later in the tree.
-        if (best == nullptr || depth(c) >= depth(best)) best = c;
-    }
-    if (best == nullptr) return std::nullopt;
-    return best->WorldToScreenPoint(point, screen);
+    return TapPoint::Of(world, screen, object);
 }
 
 int ScriptPlayer::FreeFinger() const {

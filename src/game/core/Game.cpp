@@ -1,6 +1,7 @@
 #include "game/core/Game.hpp"
 
 #include <memory>
+#include <string>
 
 #include "engine/Log.hpp"
 #include "game/core/GameCore.hpp"
@@ -40,6 +41,11 @@ pv::OfflineBonus& Game::OfflineBonus() {
 }
 
 void Game::LoadLocation(int index) {
+    if (_locationCount > 0 && (index < 0 || index >= _locationCount)) {
+        Log::Error("[Game] Location " + std::to_string(index) + " does not exist (the level has " +
+                   std::to_string(_locationCount) + "); location 0 is loaded instead");
+        index = 0;
+    }
     if (_loadedInitialLocation)
         GameCore::NotifyListeners(HookKind::OnLocationDestroy);
     else
@@ -59,6 +65,7 @@ void Game::OnExit() {
 
 void Game::ResetForTests() {
     _loadedInitialLocation = false;
+    _locationCount = 0;
     OfflineBonusInstance().reset();
 }
 

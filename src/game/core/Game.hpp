@@ -22,7 +22,11 @@ public:
 
     static pv::OfflineBonus& OfflineBonus();
 
+    // An index outside the level's locations (a damaged save) loads location 0 instead, after one line.
     static void LoadLocation(int index);
+    // How many locations the level has; 0 (unknown) takes every index as it is.
+    static void SetLocationCount(int count) { _locationCount = count; }
+    static int LocationCount() { return _locationCount; }
     static void OnLoad();
     static void OnExit();
 
@@ -32,6 +36,7 @@ public:
 
 private:
     static inline bool _loadedInitialLocation = false;
+    static inline int _locationCount = 0;
 };
 
 }  // namespace pv

@@ -9,6 +9,7 @@
 #include "game/core/SaveModule.hpp"
 #include "game/sdk/LocalSdk.hpp"
 #include "game/services/SDKManager.hpp"
+#include "game/world/LocationModule.hpp"
 
 namespace pv {
 
@@ -17,11 +18,13 @@ GameManager::GameManager() : GameManager(Setup{}) {}
 GameManager::GameManager(Setup setup) : _ownedReferenceModule(std::make_unique<ReferenceModule>()) {
     referenceModule = _ownedReferenceModule.get();
     referenceModule->stages = std::move(setup.stages);
+    referenceModule->flyingSchool = setup.flyingSchool;
     referenceModule->mainCamera = setup.mainCamera;
     referenceModule->scrollCamera = setup.scrollCamera;
     referenceModule->mainFtuxCamera = setup.mainFtuxCamera;
     referenceModule->scrollFtuxCamera = setup.scrollFtuxCamera;
     birdsModule = setup.birdsModule;
+    locationModule = setup.locationModule;
 }
 
 GameManager::~GameManager() = default;
@@ -67,7 +70,7 @@ void GameManager::Update(float) {
 }
 
 void GameManager::OnLocationLoad() {
-    // The location module dresses the world in the current location's pictures once it exists.
+    if (auto* locations = dynamic_cast<LocationModule*>(locationModule)) locations->ChangeSprites();
 }
 
 void GameManager::OnGameReady() {

@@ -15,6 +15,7 @@ namespace pv {
 class AnalyticsModule;
 class Camera;
 class CurrencyModule;
+class FlyingSchool;
 class ReferenceModule;
 class Stage;
 
@@ -40,7 +41,9 @@ public:
     // What the level data hands the manager before its start-up runs.
     struct Setup {
         IModule* birdsModule = nullptr;
+        IModule* locationModule = nullptr;
         std::vector<Handle<Stage>> stages;
+        Handle<FlyingSchool> flyingSchool;
         // The registry's Initialize calls (the camera fit) read these, so they must be in place first.
         Handle<Camera> mainCamera;
         Handle<Camera> scrollCamera;

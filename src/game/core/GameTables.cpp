@@ -11,13 +11,19 @@
 #include "game/economy/EconomyRemoteVariables.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/services/SDKManager.hpp"
+#include "game/world/Airship.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
 #include "game/world/CameraSettingsModule.hpp"
 #include "game/world/ILocationSprites.hpp"
 #include "game/world/ISoundEffects.hpp"
+#include "game/world/IWindows.hpp"
+#include "game/world/Location.hpp"
 #include "game/world/ManagerViewBase.hpp"
+#include "game/world/Map.hpp"
+#include "game/world/Bus.hpp"
+#include "game/world/FlyingSchool.hpp"
 #include "game/world/Nest.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/SchoolManager.hpp"
@@ -37,6 +43,9 @@ void AppendWorldRemoteVariables(std::vector<RemoteVariableInfo>& out) {
     const bool persistent = true;
     out.push_back(
         RemoteVar("stages_params", &Stage::_stagesParams, "pv::Stage", "_stagesParams", persistent));
+    out.push_back(
+        RemoteVar("locations_prices", &Location::_locationsPrices, "pv::Location", "_locationsPrices"));
+    out.push_back(RemoteVar("map_unlock_rank", &Map::_unlockRank, "pv::Map", "_unlockRank"));
     out.push_back(RemoteVar("nests_tap_boost_multiplier", &Nest::_tapBoostMultiplier, "pv::Nest",
                             "_tapBoostMultiplier"));
     out.push_back(
@@ -74,6 +83,17 @@ void AppendWorldRemoteVariables(std::vector<RemoteVariableInfo>& out) {
                             "pv::SchoolManager", "_boosterMultiplier"));
     out.push_back(RemoteVar("school_manager_max_work_speed", &SchoolManager::_maxWorkSpeed,
                             "pv::SchoolManager", "_maxWorkSpeed"));
+    out.push_back(RemoteVar("bus_cooldown", &Bus::_busCooldown, "pv::Bus", "_busCooldown"));
+    out.push_back(RemoteVar("flying_school_max_awaiting_birds", &FlyingSchool::_maxAwaitingBirds,
+                            "pv::FlyingSchool", "_maxAwaitingBirds"));
+    out.push_back(
+        RemoteVar("flying_school_bird_scale", &FlyingSchool::_birdScale, "pv::FlyingSchool", "_birdScale"));
+    out.push_back(RemoteVar("base_birds_departure_interval", &FlyingSchool::_baseBirdsDepartureInterval,
+                            "pv::FlyingSchool", "_baseBirdsDepartureInterval"));
+    out.push_back(
+        RemoteVar("airship_flight_duration", &Airship::_flightDuration, "pv::Airship", "_flightDuration"));
+    out.push_back(
+        RemoteVar("airship_spawn_interval", &Airship::_spawnInterval, "pv::Airship", "_spawnInterval"));
 }
 
 // The classes built so far. A class that lands adds its rows here; the binding orders come from
@@ -133,8 +153,25 @@ std::vector<ModuleReferenceInfo> ModuleReferences() {
                   "pv::BirdsSpawner"),
         ModuleRef(&WorldFeedback::_audioModule, "AudioModule", "_audioModule", "WorldFeedback",
                   "pv::WorldFeedback"),
+        ModuleRef(&Bus::_referenceModule, "ReferenceModule", "_referenceModule", "Bus", "pv::Bus"),
+        ModuleRef(&FlyingSchool::_birdsModule, "BirdsModule", "_birdsModule", "FlyingSchool", "pv::FlyingSchool"),
+        ModuleRef(&FlyingSchool::_currencyModule, "CurrencyModule", "_currencyModule", "FlyingSchool",
+                  "pv::FlyingSchool"),
+        ModuleRef(&FlyingSchool::_experienceModule, "ExperienceModule", "_experienceModule", "FlyingSchool",
+                  "pv::FlyingSchool"),
+        ModuleRef(&FlyingSchool::_interfaceModule, "InterfaceModule", "_interfaceModule", "FlyingSchool",
+                  "pv::FlyingSchool"),
+        ModuleRef(&Airship::_interfaceModule, "InterfaceModule", "_interfaceModule", "Airship", "pv::Airship"),
+        ModuleRef(&Airship::_audioModule, "AudioModule", "_audioModule", "Airship", "pv::Airship"),
         ModuleRef(&CameraSettingsModule::_referenceModule, "ReferenceModule", "_referenceModule",
                   "CameraSettingsModule", "pv::CameraSettingsModule"),
+        ModuleRef(&Location::_experienceModule, "ExperienceModule", "_experienceModule", "Location",
+                  "pv::Location"),
+        ModuleRef(&Location::_currencyModule, "CurrencyModule", "_currencyModule", "Location", "pv::Location"),
+        ModuleRef(&Map::_experienceModule, "ExperienceModule", "_experienceModule", "Map", "pv::Map"),
+        ModuleRef(&Map::_currencyModule, "CurrencyModule", "_currencyModule", "Map", "pv::Map"),
+        ModuleRef(&Map::_audio, "AudioModule", "_audio", "Map", "pv::Map"),
+        ModuleRef(&Map::_referenceModule, "ReferenceModule", "_referenceModule", "Map", "pv::Map"),
     };
 }
 
@@ -143,12 +180,18 @@ std::vector<HookListenerInfo> Listeners() {
     return {
         ObjectListener<GameManager, &GameManager::OnLocationLoad>(H::OnLocationLoad, "GameManager",
                                                                   "OnLocationLoad"),
+        ObjectListener<Bus, &Bus::StartCycle>(H::OnLocationLoad, "Bus", "StartCycle"),
+        ObjectListener<FlyingSchool, &FlyingSchool::OnLocationLoad>(H::OnLocationLoad, "FlyingSchool",
+                                                                    "OnLocationLoad"),
         ObjectListener<Reception, &Reception::OnLocationLoad>(H::OnLocationLoad, "Reception",
                                                               "OnLocationLoad"),
         ObjectListener<Stage, &Stage::OnLocationLoad>(H::OnLocationLoad, "Stage", "OnLocationLoad"),
         ObjectListener<StageView, &StageView::OnLocationLoad>(H::OnLocationLoad, "StageView",
                                                               "OnLocationLoad"),
 
+        ObjectListener<Location, &Location::OnLocationReady>(H::OnLocationReady, "Location", "OnLocationReady"),
+        ObjectListener<FlyingSchool, &FlyingSchool::OnLocationReady>(H::OnLocationReady, "FlyingSchool",
+                                                                     "OnLocationReady"),
         ObjectListener<Nest, &Nest::OnLocationReady>(H::OnLocationReady, "Nest", "OnLocationReady"),
         ObjectListener<Reception, &Reception::OnLocationReady>(H::OnLocationReady, "Reception",
                                                                "OnLocationReady"),
@@ -162,11 +205,18 @@ std::vector<HookListenerInfo> Listeners() {
         ObjectListener<Bird, &Bird::OnLocationDestroy>(H::OnLocationDestroy, "Bird", "OnLocationDestroy"),
         ObjectListener<BirdsSpawner, &BirdsSpawner::OnLocationDestroy>(H::OnLocationDestroy, "BirdsSpawner",
                                                                        "OnLocationDestroy"),
+        ObjectListener<Location, &Location::OnLocationDestroy>(H::OnLocationDestroy, "Location",
+                                                               "OnLocationDestroy"),
+        ObjectListener<Bus, &Bus::StopCycle>(H::OnLocationDestroy, "Bus", "StopCycle"),
+        ObjectListener<FlyingSchool, &FlyingSchool::OnLocationDestroy>(H::OnLocationDestroy, "FlyingSchool",
+                                                                       "OnLocationDestroy"),
         ObjectListener<Nest, &Nest::OnLocationDestroy>(H::OnLocationDestroy, "Nest", "OnLocationDestroy"),
         ObjectListener<Reception, &Reception::OnLocationDestroy>(H::OnLocationDestroy, "Reception",
                                                                  "OnLocationDestroy"),
         ObjectListener<Stage, &Stage::OnLocationDestroy>(H::OnLocationDestroy, "Stage", "OnLocationDestroy"),
 
+        ObjectListener<Airship, &Airship::OnGameReady>(H::OnGameReady, "Airship", "OnGameReady"),
+        ObjectListener<Map, &Map::OnGameReady>(H::OnGameReady, "Map", "OnGameReady"),
         ObjectListener<Nest, &Nest::OnGameReady>(H::OnGameReady, "Nest", "OnGameReady"),
         ObjectListener<Reception, &Reception::RegisterListeners>(H::OnGameReady, "Reception",
                                                                  "RegisterListeners"),
@@ -177,6 +227,8 @@ std::vector<HookListenerInfo> Listeners() {
         ObjectListener<StageView, &StageView::OnGameReady>(H::OnGameReady, "StageView", "OnGameReady"),
         ObjectListener<GameManager, &GameManager::OnGameReady>(H::OnGameReady, "GameManager", "OnGameReady"),
         StaticListener(H::OnGameReady, "ExperienceModule", "OnGameReady", &ExperienceModule::OnGameReady),
+        ObjectListener<Location, &Location::OnRemoteVariablesInitialized>(
+            H::OnRemoteVariablesInitialized, "Location", "OnRemoteVariablesInitialized"),
         StaticListener(H::OnRemoteVariablesInitialized, "ExperienceModule", "SetRankThresholds",
                        &ExperienceModule::SetRankThresholds),
     };

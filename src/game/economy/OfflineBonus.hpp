@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "engine/DateTime.hpp"
 
 namespace pv {
@@ -16,6 +19,16 @@ public:
     // Seam: offers the reward for the time away once the reward window exists; today it only
     // records nothing and offers nothing.
     void CheckReward() {}
+
+    // Seam: what location `locationIndex` has earned while the player was away (the map's tiles show
+    // it). Until the reward is worked out here it comes from the source set, and is 0 without one.
+    double CalculateReward(int locationIndex) const {
+        return _rewardSource ? _rewardSource(locationIndex) : 0.0;
+    }
+    void SetRewardSource(std::function<double(int)> source) { _rewardSource = std::move(source); }
+
+private:
+    std::function<double(int)> _rewardSource;
 };
 
 }  // namespace pv

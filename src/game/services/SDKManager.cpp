@@ -86,6 +86,11 @@ void SDKManager::StageUnlocked(int number) {
                            {{"location", LocationNumber()}, {"stage", number}});
 }
 
+void SDKManager::LocationPurchase(int index) {
+    SendDesignEvent("LocationPurchase:" + std::to_string(index));
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "locationPurchase", {{"index", index}});
+}
+
 void SDKManager::NestUpgrade(int stageNumber, int level) {
     SendDesignEvent("NestUpgrade:Location" + std::to_string(LocationNumber()) + ":Stage" +
                     std::to_string(stageNumber) + ":Level" + std::to_string(level));
@@ -94,6 +99,11 @@ void SDKManager::NestUpgrade(int stageNumber, int level) {
 void SDKManager::ReceptionUpgrade(int stageNumber, int level) {
     SendDesignEvent("ReceptionUpgrade:Location" + std::to_string(LocationNumber()) + ":Stage" +
                     std::to_string(stageNumber) + ":Level" + std::to_string(level));
+}
+
+void SDKManager::FlyingSchoolUpgrade(int level) {
+    SendDesignEvent("FlyingSchoolUpgrade:Location" + std::to_string(LocationNumber()) + ":Level" +
+                    std::to_string(level));
 }
 
 void SDKManager::ManagerUpgrade(const std::string& manger, int level) {
@@ -106,6 +116,11 @@ void SDKManager::BoosterActivate(const std::string& placement) {
     SendDesignEvent("BoosterManagerActivate:Location" + std::to_string(location) + ":" + placement);
     MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "boosterManagerActivate",
                            {{"location", location}, {"placement", placement}});
+}
+
+void SDKManager::AirshipCaught() {
+    SendDesignEvent("AirshipCaught");
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "airshipCaught", {});
 }
 
 void SDKManager::LocationRankUp(int rank) {

@@ -41,12 +41,17 @@ public:
     static void BirdPurchase(int stageIndex, int birdIndex);
     static void NestPurchase(int stageNumber, int nestNumber);
     static void StageUnlocked(int number);
+    // `index` is the location's number as the player sees it (from 1).
+    static void LocationPurchase(int index);
     static void NestUpgrade(int stageNumber, int level);
     static void ReceptionUpgrade(int stageNumber, int level);
+    static void FlyingSchoolUpgrade(int level);
     // `manger` is "Stage{n}" or "FlyingSchool".
     static void ManagerUpgrade(const std::string& manger, int level);
     // `placement` is "Stage" or "FlyingSchool".
     static void BoosterActivate(const std::string& placement);
+    // The airship was tapped in flight.
+    static void AirshipCaught();
 
     // Rank-up reports: LocationRankUp takes the location's new rank, the other three a mission number.
     static void LocationRankUp(int rank);

@@ -13,16 +13,17 @@
 #include "engine/SpriteRenderer.hpp"
 #include "engine/Tween.hpp"
 #include "engine/TweenManager.hpp"
+#include "game/world/FlyingSchool.hpp"
 #include "game/world/QueuePosition.hpp"
+#include "game/world/RoadCensus.hpp"
 #include "game/world/SchoolManager.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/StageManager.hpp"
+#include "game/world/ViewHelpers.hpp"
 
 namespace pv {
 namespace {
-void Show(const Handle<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
-}
+using view::Show;
 
 void CollectParts(GameObject& object, std::vector<Handle<GameObject>>& out) {
     out.emplace_back(object);
@@ -48,8 +49,12 @@ const char* BirdPlaceName(BirdPlace place) {
             return "ToBusStop";
         case BirdPlace::AtBusStop:
             return "AtBusStop";
-        case BirdPlace::Elsewhere:
-            return "Elsewhere";
+        case BirdPlace::OnBus:
+            return "OnBus";
+        case BirdPlace::Trainee:
+            return "Trainee";
+        case BirdPlace::Leaving:
+            return "Leaving";
     }
     return "?";
 }
@@ -170,9 +175,12 @@ void Bird::Fly() { Trigger(FlyTrigger); }
 void Bird::Jump() { Trigger(JumpTrigger); }
 
 Sequence& Bird::GetSequence() {
-    // A trainee follows the pilot, as the school's own synced sequence does.
-    if (_isSchool)
+    if (_isSchool) {
+        if (FlyingSchool* school = GetGameObject().GetComponentInParent<FlyingSchool>())
+            return school->GetSyncedSequence(Life());
+        // A school bird away from any school still follows the pilot it was given.
         if (SchoolManager* pilot = _schoolManager.Get()) return pilot->CreateSyncedSequence(Life());
+    }
     if (Stage* stage = GetStage()) return stage->GetSyncedSequence(Life());
     return Engine::Current().Tweens().CreateSequence(Life());
 }
@@ -217,6 +225,7 @@ void Bird::SyncAnimator(SchoolManager& manager) {
 }
 
 StageManager* Bird::SyncedStageManager() const { return _manager.Get(); }
+SchoolManager* Bird::SyncedSchoolManager() const { return _schoolManager.Get(); }
 
 void Bird::SetQueuePosition(QueuePosition& position) {
     _changePositionTween.Kill();
@@ -299,6 +308,8 @@ void Bird::MoveToBusStop() {
 }
 
 void Bird::OnLocationDestroy() {
+    // A lineage of this run's road ends here by the location's rule.
+    if (RoadCensus::IsOnRoad(*this)) RoadCensus::NoteLost(1);
     // Nothing this bird started may land on the next location's places.
     Engine::Current().Tweens().KillTarget(GetGameObject());
     GetWorld().Destroy(GetGameObject());

@@ -24,7 +24,7 @@ class Stage;
 class StageManager;
 
 // Where a bird is on its road, for whoever needs to see the world at a glance (the tutorial, the
-// scenario tests, a debug overlay). Each move below sets it; the bus and the school add their own.
+// scenario tests, a debug overlay). Each move below sets it, and so do the bus and the school.
 enum class BirdPlace {
     None,       // just made, or a bird no flow moves (the nurse)
     Arriving,   // walking to its place in the arrival queue
@@ -34,7 +34,9 @@ enum class BirdPlace {
     FlyingOff,  // a parent that has laid its egg, leaving the world
     ToBusStop,  // a young bird on its way to the bus stop
     AtBusStop,  // waiting there for the bus
-    Elsewhere,  // taken over by the bus or the school
+    OnBus,      // left its bus-stop place, walking into the bus (gone once it gets there)
+    Trainee,    // graduated: walking to or standing in the school's launch area
+    Leaving,    // sent off from the school, flying away
 };
 
 const char* BirdPlaceName(BirdPlace place);
@@ -101,8 +103,8 @@ public:
     void Fly();
     void Jump();
 
-    // A new sequence at the speed of the bird's place: the school's pilot, else its stage's manager,
-    // else plain. It ends with the bird.
+    // A new sequence at the speed of the bird's place: the school's synced sequence for a school bird,
+    // else its stage's, else plain. It ends with the bird.
     Sequence& GetSequence();
     // Linear, in world units.
     Sequence& FlyTo(Vector3 target, float duration);
@@ -131,9 +133,14 @@ public:
     BirdPlace Place() const { return _place; }
     void SetPlace(BirdPlace place) { _place = place; }
     bool IsSchool() const { return _isSchool; }
+    // A trainee whose kind was already waiting at the school when this run began: no lineage of this
+    // run's road (the road census leaves it out).
+    bool IsCarriedOver() const { return _carriedOver; }
+    void SetCarriedOver(bool carried) { _carriedOver = carried; }
     // The draw order of the whole bird.
     int SortingOrder() const;
     StageManager* SyncedStageManager() const;
+    SchoolManager* SyncedSchoolManager() const;
     const std::vector<Handle<GameObject>>& AllParts() const { return _allParts; }
 
 private:
@@ -154,6 +161,7 @@ private:
     BirdPlace _place = BirdPlace::None;
     bool _isTapable = false;
     bool _isSchool = false;
+    bool _carriedOver = false;
     bool _setUp = false;
 };
 

@@ -96,6 +96,56 @@ const std::map<std::string, std::vector<F>>& Table() {
           {"icon", K::Sprite},
           {"birdName", K::Text}}},
         {"AdultBirdAnimatorController", {{"bird", K::Reference, "Bird"}}},
+        {"Bus",
+         {{"progressBar", K::Reference}, {"birdsAmount", K::Reference, "TextRenderer"}, {"smoke", K::Reference}}},
+        {"FlyingSchool",
+         {{"spawn", K::Reference},
+          {"launchArea", K::Reference, "BoxCollider2D"},
+          {"progressBar", K::Reference},
+          {"birdsCounter", K::Reference, "TextRenderer"},
+          {"currencyParticlePrefab", K::TemplateName},
+          {"pilot", K::Reference, "SchoolManager"},
+          {"ftuxHand", K::Reference},
+          {"top", K::Reference}}},
+        {"Location",
+         {{"index", K::Int},
+          {"schoolContainer", K::Reference},
+          {"constructionContainer", K::Reference},
+          {"enterButton", K::Reference},
+          {"buildButton", K::Reference},
+          {"schoolName", K::Reference, "TextRenderer"},
+          {"schoolRank", K::Reference, "TextRenderer"},
+          {"stroke", K::Reference},
+          {"birdIcon", K::Reference},
+          {"offlineBonus", K::Reference, "TextRenderer"}}},
+        {"Map",
+         {{"button", K::Reference},
+          {"lockedButton", K::Reference},
+          {"unlockRank", K::Reference, "TextRenderer"},
+          {"buttonSpriteRenderer", K::Reference, "SpriteRenderer"},
+          {"buttonSprites", K::FlagSpriteTable},
+          {"reminderIcon", K::Reference},
+          {"flyingSchoolTop", K::Reference},
+          {"mapCamera", K::Reference, "Camera"},
+          {"locations", K::ReferenceList, "Location"}}},
+        {"LocationSprites",
+         {{"road", K::Sprite},
+          {"busStop", K::Sprite},
+          {"school", K::Sprite},
+          {"topGround", K::Sprite},
+          {"background", K::Sprite},
+          {"launchPad", K::Sprite},
+          {"trees", K::Sprite},
+          {"receptionGround", K::Sprite}}},
+        {"LocationModule",
+         {{"spritesCollection", K::ReferenceList, "LocationSprites"},
+          {"roads", K::ReferenceList, "SpriteRenderer"},
+          {"backgrounds", K::ReferenceList, "SpriteRenderer"},
+          {"topGrounds", K::ReferenceList, "SpriteRenderer", false},
+          {"launchPad", K::Reference, "SpriteRenderer", false},
+          {"school", K::Reference, "SpriteRenderer", false}}},
+        {"Airship", {{"openWindowButton", K::Reference}, {"airscrew", K::Reference}}},
+        {"RotateAnimation", {{"rotationSpeed", K::Float, "", false}}},
     };
     return table;
 }
@@ -186,6 +236,14 @@ private:
                          !it.value().get<std::string>().empty();
                 }
                 if (!ok) Error(node, f.name, "must be an object of level (\"1\", \"10\", ...) -> image name");
+                break;
+            }
+            case K::FlagSpriteTable: {
+                bool ok = v.is_object() && v.size() == 2;
+                for (const char* state : {"false", "true"})
+                    ok = ok && v.contains(state) && v[state].is_string() &&
+                         !v[state].get<std::string>().empty();
+                if (!ok) Error(node, f.name, "must be {\"false\": image name, \"true\": image name}");
                 break;
             }
         }

@@ -25,6 +25,7 @@ public:
         ReferenceList,  // a list of such paths
         TemplateName,   // the name of a template that can be built
         SpriteTable,    // {"1": "world/desk_1.svg", "10": ...}: level -> image
+        FlagSpriteTable,  // {"false": image, "true": image}: a state -> image
     };
 
     struct Field {

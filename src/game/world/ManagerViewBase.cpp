@@ -5,16 +5,13 @@
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/TimeSpanExtensions.hpp"
 #include "game/world/ManagerBase.hpp"
+#include "game/world/ViewHelpers.hpp"
 #include "game/world/WorldFeedback.hpp"
 
 namespace pv {
 namespace {
-void Show(const Handle<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
-}
-void Write(const Handle<TextRenderer>& text, std::string value) {
-    if (TextRenderer* t = text.Get()) t->SetText(std::move(value));
-}
+using view::Show;
+using view::Write;
 }  // namespace
 
 void ManagerViewBase::RefreshLevel() {

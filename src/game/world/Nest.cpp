@@ -12,13 +12,12 @@
 #include "game/world/Stage.hpp"
 #include "game/world/StageManager.hpp"
 #include "game/world/TutorialProgress.hpp"
+#include "game/world/ViewHelpers.hpp"
 #include "game/world/WorldFeedback.hpp"
 
 namespace pv {
 namespace {
-void Show(const Handle<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
-}
+using view::Show;
 }  // namespace
 
 Bird* Nest::AssignedBird() const {

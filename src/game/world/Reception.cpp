@@ -14,15 +14,15 @@
 #include "game/world/BirdsSpawner.hpp"
 #include "game/world/IGlobalBooster.hpp"
 #include "game/world/QueuePosition.hpp"
+#include "game/world/RoadCensus.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/StageManager.hpp"
+#include "game/world/ViewHelpers.hpp"
 #include "game/world/WorldFeedback.hpp"
 
 namespace pv {
 namespace {
-void Show(const Handle<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
-}
+using view::Show;
 }  // namespace
 
 Event<Reception&>& Reception::OnBirdSelectionRequested() {
@@ -163,7 +163,10 @@ void Reception::PayOut() {
     }
     if (stage != nullptr) {
         if (Bird* nurse = stage->Nurse()) nurse->SetFace(false);
-        if (front != nullptr) stage->MoveBirdToNest(*front);
+        if (front != nullptr) {
+            RoadCensus::NoteServed();
+            stage->MoveBirdToNest(*front);
+        }
     }
     _canStart = false;
     if (stage != nullptr) stage->MoveQueue(queuePositions, true);

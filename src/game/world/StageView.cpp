@@ -7,15 +7,12 @@
 #include "game/world/ILocationSprites.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/TutorialProgress.hpp"
+#include "game/world/ViewHelpers.hpp"
 
 namespace pv {
 namespace {
-void Show(const Handle<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
-}
-void Write(const Handle<TextRenderer>& text, std::string value) {
-    if (TextRenderer* t = text.Get()) t->SetText(std::move(value));
-}
+using view::Show;
+using view::Write;
 void Dress(const Handle<SpriteRenderer>& renderer, std::string sprite) {
     if (SpriteRenderer* r = renderer.Get()) r->SetSprite(std::move(sprite));
 }

@@ -7,11 +7,20 @@
 #include "engine/EngineComponents.hpp"
 #include "engine/Prefab.hpp"
 #include "game/world/AdultBirdAnimatorController.hpp"
+#include "game/world/Airship.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsSpawner.hpp"
+#include "game/world/Bus.hpp"
+#include "game/world/FlyingSchool.hpp"
+#include "game/world/Location.hpp"
+#include "game/world/LocationModule.hpp"
+#include "game/world/LocationSprites.hpp"
+#include "game/world/Map.hpp"
 #include "game/world/Nest.hpp"
 #include "game/world/QueuePosition.hpp"
 #include "game/world/Reception.hpp"
+#include "game/world/RoadCensus.hpp"
+#include "game/world/RotateAnimation.hpp"
 #include "game/world/SchoolManager.hpp"
 #include "game/world/SchoolManagerView.hpp"
 #include "game/world/Stage.hpp"
@@ -175,6 +184,83 @@ void BuildReception(GameObject& object, const json& spec, BuildContext& ctx) {
     });
 }
 
+void BuildLocation(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(
+        spec,
+        {"index", "schoolContainer", "constructionContainer", "enterButton", "buildButton", "schoolName",
+         "schoolRank", "stroke", "birdIcon", "offlineBonus"},
+        object, ctx);
+    Location& tile = object.AddComponent<Location>();
+    prefab::ReadInt(spec, "index", tile.index, object, ctx, true);
+    if (tile.index < 0) ctx.Error(object, "index", "must be 0 or more");
+    F::Ref(object, spec, "schoolContainer", ctx, tile, &Location::schoolContainer);
+    F::Ref(object, spec, "constructionContainer", ctx, tile, &Location::constructionContainer);
+    F::Ref(object, spec, "enterButton", ctx, tile, &Location::enterButton);
+    F::Ref(object, spec, "buildButton", ctx, tile, &Location::buildButton);
+    F::Ref(object, spec, "schoolName", ctx, tile, &Location::schoolName);
+    F::Ref(object, spec, "schoolRank", ctx, tile, &Location::schoolRank);
+    F::Ref(object, spec, "stroke", ctx, tile, &Location::stroke);
+    F::Ref(object, spec, "birdIcon", ctx, tile, &Location::birdIcon);
+    F::Ref(object, spec, "offlineBonus", ctx, tile, &Location::offlineBonus);
+}
+
+void BuildMap(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec,
+                             {"button", "lockedButton", "unlockRank", "buttonSpriteRenderer", "buttonSprites",
+                              "reminderIcon", "flyingSchoolTop", "mapCamera", "locations"},
+                             object, ctx);
+    Map& map = object.AddComponent<Map>();
+    F::Ref(object, spec, "button", ctx, map, &Map::button);
+    F::Ref(object, spec, "lockedButton", ctx, map, &Map::lockedButton);
+    F::Ref(object, spec, "unlockRank", ctx, map, &Map::unlockRank);
+    F::Ref(object, spec, "buttonSpriteRenderer", ctx, map, &Map::buttonSpriteRenderer);
+    F::Ref(object, spec, "reminderIcon", ctx, map, &Map::reminderIcon);
+    F::Ref(object, spec, "flyingSchoolTop", ctx, map, &Map::flyingSchoolTop);
+    F::Ref(object, spec, "mapCamera", ctx, map, &Map::mapCamera, true);
+    F::RefList(object, spec, "locations", ctx, map, &Map::locations, true);
+    // {"false": closed, "true": open}: the button's picture by the open state.
+    const auto sprites = spec.find("buttonSprites");
+    bool ok = sprites != spec.end() && sprites->is_object();
+    for (const char* state : {"false", "true"}) {
+        if (!ok) break;
+        const auto sprite = sprites->find(state);
+        ok = sprite != sprites->end() && sprite->is_string();
+        if (ok) map.buttonSprites[std::string(state) == "true"] = sprite->get<std::string>();
+    }
+    if (!ok) ctx.Error(object, "buttonSprites", "must be {\"false\": image, \"true\": image}");
+}
+
+void BuildLocationSprites(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(
+        spec,
+        {"road", "busStop", "school", "topGround", "background", "launchPad", "trees", "receptionGround"},
+        object, ctx);
+    LocationSprites& sprites = object.AddComponent<LocationSprites>();
+    for (auto [field, member] :
+         {std::pair{"road", &LocationSprites::road}, std::pair{"busStop", &LocationSprites::busStop},
+          std::pair{"school", &LocationSprites::school}, std::pair{"topGround", &LocationSprites::topGround},
+          std::pair{"background", &LocationSprites::background},
+          std::pair{"launchPad", &LocationSprites::launchPad}, std::pair{"trees", &LocationSprites::trees},
+          std::pair{"receptionGround", &LocationSprites::receptionGround}})
+        prefab::ReadString(spec, field, sprites.*member, object, ctx, true);
+}
+
+void BuildLocationModule(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(
+        spec, {"spritesCollection", "roads", "backgrounds", "topGrounds", "launchPad", "school"}, object,
+        ctx);
+    LocationModule& module = object.AddComponent<LocationModule>();
+    F::RefList(object, spec, "spritesCollection", ctx, module, &LocationModule::spritesCollection, true);
+    if (spec.contains("spritesCollection") && spec["spritesCollection"].is_array() &&
+        spec["spritesCollection"].empty())
+        ctx.Error(object, "spritesCollection", "needs a picture set for location 0 at least");
+    F::RefList(object, spec, "roads", ctx, module, &LocationModule::roads);
+    F::RefList(object, spec, "backgrounds", ctx, module, &LocationModule::backgrounds);
+    F::RefList(object, spec, "topGrounds", ctx, module, &LocationModule::topGrounds);
+    F::Ref(object, spec, "launchPad", ctx, module, &LocationModule::launchPad);
+    F::Ref(object, spec, "school", ctx, module, &LocationModule::school);
+}
+
 void BuildBirdsSpawner(GameObject& object, const json& spec, BuildContext& ctx) {
     prefab::CheckKnownFields(spec, {"birdsSpawn", "birdIcon", "progressBar", "reception"}, object, ctx);
     BirdsSpawner& spawner = object.AddComponent<BirdsSpawner>();
@@ -182,6 +268,47 @@ void BuildBirdsSpawner(GameObject& object, const json& spec, BuildContext& ctx) 
     F::Ref(object, spec, "birdIcon", ctx, spawner, &BirdsSpawner::birdIcon);
     F::Ref(object, spec, "progressBar", ctx, spawner, &BirdsSpawner::progressBar);
     F::Ref(object, spec, "reception", ctx, spawner, &BirdsSpawner::reception, true);
+}
+
+void BuildBus(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec, {"progressBar", "birdsAmount", "smoke"}, object, ctx);
+    Bus& bus = object.AddComponent<Bus>();
+    F::Ref(object, spec, "progressBar", ctx, bus, &Bus::progressBar);
+    F::Ref(object, spec, "birdsAmount", ctx, bus, &Bus::birdsAmount);
+    F::Ref(object, spec, "smoke", ctx, bus, &Bus::smoke);
+    Handle<Bus> self(bus);
+    ctx.Defer([self](BuildContext&) {
+        if (Bus* b = self.Get()) b->Setup();
+    });
+}
+
+void BuildFlyingSchool(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec,
+                             {"spawn", "launchArea", "progressBar", "birdsCounter", "currencyParticlePrefab",
+                              "pilot", "ftuxHand", "top"},
+                             object, ctx);
+    FlyingSchool& school = object.AddComponent<FlyingSchool>();
+    F::Ref(object, spec, "spawn", ctx, school, &FlyingSchool::spawn, true);
+    F::Ref(object, spec, "launchArea", ctx, school, &FlyingSchool::launchArea, true);
+    F::Ref(object, spec, "progressBar", ctx, school, &FlyingSchool::progressBar);
+    F::Ref(object, spec, "birdsCounter", ctx, school, &FlyingSchool::birdsCounter);
+    prefab::ReadString(spec, "currencyParticlePrefab", school.currencyParticlePrefab, object, ctx);
+    F::Ref(object, spec, "pilot", ctx, school, &FlyingSchool::pilot);
+    F::Ref(object, spec, "ftuxHand", ctx, school, &FlyingSchool::ftuxHand);
+    F::Ref(object, spec, "top", ctx, school, &FlyingSchool::top, true);
+}
+
+void BuildAirship(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec, {"openWindowButton", "airscrew"}, object, ctx);
+    Airship& airship = object.AddComponent<Airship>();
+    F::Ref(object, spec, "openWindowButton", ctx, airship, &Airship::openWindowButton, true);
+    F::Ref(object, spec, "airscrew", ctx, airship, &Airship::airscrew, true);
+}
+
+void BuildRotateAnimation(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec, {"rotationSpeed"}, object, ctx);
+    RotateAnimation& spin = object.AddComponent<RotateAnimation>();
+    prefab::ReadFloat(spec, "rotationSpeed", spin.rotationSpeed, object, ctx);
 }
 
 }  // namespace
@@ -205,9 +332,28 @@ void RegisterWorldComponents() {
     });
     ComponentFactory::Register("Reception", BuildReception);
     ComponentFactory::Register("BirdsSpawner", BuildBirdsSpawner);
+    ComponentFactory::Register("Bus", BuildBus);
+    ComponentFactory::Register("FlyingSchool", BuildFlyingSchool);
+    ComponentFactory::Register("Location", BuildLocation);
+    ComponentFactory::Register("Map", BuildMap);
+    ComponentFactory::Register("LocationSprites", BuildLocationSprites);
+    ComponentFactory::Register("LocationModule", BuildLocationModule);
+    ComponentFactory::Register("Airship", BuildAirship);
+    ComponentFactory::Register("RotateAnimation", BuildRotateAnimation);
 }
 
 void ResetWorldStatics() {
+    Bus::_busCooldown = 0;
+    Bus::_referenceModule = nullptr;
+    FlyingSchool::_maxAwaitingBirds = 0;
+    FlyingSchool::_birdScale = FlyingSchool::_baseBirdsDepartureInterval = 0;
+    FlyingSchool::_birdsModule = nullptr;
+    FlyingSchool::_currencyModule = nullptr;
+    FlyingSchool::_experienceModule = nullptr;
+    FlyingSchool::_boosterModule = nullptr;
+    FlyingSchool::_interfaceModule = nullptr;
+    FlyingSchool::_instantiateTemplate = nullptr;
+    RoadCensus::Reset();
     Stage::_stagesParams.clear();
     Stage::_experienceModule = nullptr;
     Stage::_currencyModule = nullptr;
@@ -236,10 +382,21 @@ void ResetWorldStatics() {
     Reception::OnBirdSelectionRequested().Clear();
     BirdsSpawner::_tapBoostMultiplier = BirdsSpawner::_tapBoostDuration = 0;
     BirdsSpawner::_birdsModule = nullptr;
+    Location::_locationsPrices.clear();
+    Location::_experienceModule = nullptr;
+    Location::_currencyModule = nullptr;
+    Map::_unlockRank = 0;
+    Map::_experienceModule = nullptr;
+    Map::_currencyModule = nullptr;
+    Map::_audio = nullptr;
+    Map::_referenceModule = nullptr;
     StageManagerView::OnWindowRequested().Clear();
     SchoolManagerView::OnWindowRequested().Clear();
     TutorialProgress::OnStepCompleted().Clear();
     WorldFeedback::_audioModule = nullptr;
+    Airship::_flightDuration = Airship::_spawnInterval = 0;
+    Airship::_interfaceModule = nullptr;
+    Airship::_audioModule = nullptr;
     WorldFeedback::_vibrationsModule = nullptr;
 }
 

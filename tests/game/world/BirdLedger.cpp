@@ -53,7 +53,8 @@ bool ExpectedHolder(BirdPlace place, Holder& holder, bool& arrived) {
     }
 }
 
-// Names what a row of places holds, and says when they do not fill from the front.
+// Names what a row of places holds, and says when a queue does not fill from the front.
+// A bus stop may have gaps: the bus takes the birds that have arrived and leaves those still hopping.
 void CollectRow(const std::vector<Handle<QueuePosition>>& row, Holder holder, const std::string& name,
                 std::map<const Bird*, std::vector<Naming>>& names, std::vector<std::string>& problems) {
     bool gap = false;
@@ -67,7 +68,8 @@ void CollectRow(const std::vector<Handle<QueuePosition>>& row, Holder holder, co
                 problems.push_back(where + " is empty but marked arrived");
             continue;
         }
-        if (gap) problems.push_back(where + " holds " + Describe(*bird) + " behind an empty place");
+        if (gap && holder == Holder::Queue)
+            problems.push_back(where + " holds " + Describe(*bird) + " behind an empty place");
         names[bird].push_back({holder, place->Arrived(), where});
     }
 }
@@ -106,10 +108,14 @@ std::vector<std::string> AuditPlaces(const std::vector<Stage*>& stages, const st
         Holder holder{};
         bool arrived = false;
         if (!ExpectedHolder(bird->Place(), holder, arrived)) {
-            if (bird->Place() != BirdPlace::FlyingOff)
+            // Past the bus stop no place holds a bird: it walks into the bus, or is at the school.
+            const BirdPlace place = bird->Place();
+            const bool free = place == BirdPlace::FlyingOff || place == BirdPlace::OnBus ||
+                              place == BirdPlace::Trainee || place == BirdPlace::Leaving;
+            if (!free)
                 problems.push_back(Describe(*bird) + " is in no place of the road");
             else if (!held.empty())
-                problems.push_back(Describe(*bird) + " flies off but " + held.front().where +
+                problems.push_back(Describe(*bird) + " has left its place but " + held.front().where +
                                    " still names it");
             continue;
         }
@@ -139,7 +145,9 @@ bool Allowed(BirdLedger::Origin origin, BirdPlace from, BirdPlace to) {
         return (from == P::Arriving && to == P::Queued) || (from == P::Queued && to == P::Arriving) ||
                (from == P::Queued && to == P::ToNest) || (from == P::ToNest && to == P::InNest) ||
                (from == P::InNest && to == P::FlyingOff);
-    return (from == P::InNest && to == P::ToBusStop) || (from == P::ToBusStop && to == P::AtBusStop);
+    if (origin == BirdLedger::Origin::Trainee) return from == P::Trainee && to == P::Leaving;
+    return (from == P::InNest && to == P::ToBusStop) || (from == P::ToBusStop && to == P::AtBusStop) ||
+           (from == P::AtBusStop && to == P::OnBus);
 }
 
 // The longest any trip of the road takes at the slowest speed, with room for coarse frames.
@@ -153,6 +161,10 @@ double LongestStay(BirdPlace place) {
             return 6;  // the jump, a 0.7-second hop and a short walk
         case BirdPlace::FlyingOff:
             return 5;  // under 15 units at 4 units per second or more
+        case BirdPlace::OnBus:
+            return 8;  // a walk of a few units into the bus
+        case BirdPlace::Leaving:
+            return 8;  // under 25 units at 4 units per second of the pilot's time
         default:
             return 1e300;
     }
@@ -181,12 +193,19 @@ void BirdLedger::Observe(const std::vector<Bird*>& flock, double now) {
             continue;
         }
         ++_died;
-        // A parent is destroyed when its flight off the world ends at x = -8.5.
-        if (it->origin != Origin::Parent || it->place != BirdPlace::FlyingOff)
+        // A parent is destroyed when its flight off the world ends at x = -8.5, a young bird when it
+        // gets into the bus, a trainee at the end of its flight away from the school.
+        if (it->origin == Origin::Parent && it->place == BirdPlace::FlyingOff) {
+            if (std::fabs(it->position.x + 8.5f) > 1.0f)
+                Problem(*it, now,
+                        "was destroyed at x " + std::to_string(it->position.x) + ", short of its flight's end");
+        } else if (it->origin == Origin::Hatchling && it->place == BirdPlace::OnBus) {
+            ++_boarded;
+        } else if (it->origin == Origin::Trainee && it->place == BirdPlace::Leaving) {
+            ++_departed;
+        } else {
             Problem(*it, now, "was destroyed");
-        else if (std::fabs(it->position.x + 8.5f) > 1.0f)
-            Problem(*it, now,
-                    "was destroyed at x " + std::to_string(it->position.x) + ", short of its flight's end");
+        }
         it = _alive.erase(it);
     }
     for (Bird* bird : flock) {
@@ -205,6 +224,8 @@ void BirdLedger::Observe(const std::vector<Bird*>& flock, double now) {
                 entry.origin = Origin::Parent;
             } else if (entry.place == BirdPlace::InNest && egg != nullptr && egg->ActiveSelf()) {
                 entry.origin = Origin::Hatchling;
+            } else if (entry.place == BirdPlace::Trainee) {
+                entry.origin = Origin::Trainee;
             } else {
                 Problem(entry, now, "appeared out of nowhere");
             }

@@ -17,7 +17,7 @@ namespace pv::test {
 // Everything wrong with where the birds are: each live bird must stand in the one place its Place()
 // names, and that place (a queue place, a nest or a bus-stop place) must name it back; no place names
 // a bird twice over, queues and bus stops fill from their front without gaps, and only the nurses
-// stand nowhere.
+// stand nowhere. Birds on the bus, at the school and flying off are named by no place.
 std::vector<std::string> AuditPlaces(const std::vector<Stage*>& stages, const std::vector<Bird*>& live);
 
 // Watches the flock frame by frame: every bird that appears (a parent at the spawner, an egg laid in a
@@ -25,7 +25,7 @@ std::vector<std::string> AuditPlaces(const std::vector<Stage*>& stages, const st
 // in a moving place far longer than its trip takes, or a death that no rule explains is a problem.
 class BirdLedger {
 public:
-    enum class Origin { Parent, Hatchling };
+    enum class Origin { Parent, Hatchling, Trainee };
 
     // Look once, after a frame.
     void Observe(const std::vector<Bird*>& flock, double now);
@@ -37,6 +37,9 @@ public:
     int Alive() const;
     // Parents that have laid and taken off.
     int TookOff() const { return _tookOff; }
+    // Young birds gone into the bus; trainees gone at the end of their flight from the school.
+    int Boarded() const { return _boarded; }
+    int Departed() const { return _departed; }
     const std::vector<std::string>& Problems() const { return _problems; }
 
 private:
@@ -57,6 +60,8 @@ private:
     std::map<Origin, int> _born;
     int _died = 0;
     int _tookOff = 0;
+    int _boarded = 0;
+    int _departed = 0;
     int _nextId = 1;
     std::vector<std::string> _problems;
 };

@@ -14,6 +14,8 @@
 #include "game/economy/ReceptionMath.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
+#include "game/world/Bus.hpp"
+#include "game/world/FlyingSchool.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "game/world/Nest.hpp"
 #include "game/world/QueuePosition.hpp"
@@ -149,6 +151,19 @@ std::vector<Stage*> GameScenario::Stages() {
     for (GameObject* object : LevelLoader::References("stages"))
         if (Stage* s = object->GetComponent<Stage>()) out.push_back(s);
     return out;
+}
+
+FlyingSchool& GameScenario::School() {
+    GameObject* object = LevelLoader::Reference("flyingSchool");
+    FlyingSchool* school = object != nullptr ? object->GetComponent<FlyingSchool>() : nullptr;
+    if (school == nullptr) throw std::runtime_error("the level has no flying school");
+    return *school;
+}
+
+Bus& GameScenario::TheBus() {
+    std::vector<Bus*> buses = game->GetEngine().GetWorld().FindAllObjectsOfType<Bus>();
+    if (buses.empty()) throw std::runtime_error("the level has no bus");
+    return *buses.front();
 }
 
 Stage& GameScenario::stage(int s) { return *Stages().at(static_cast<std::size_t>(s)); }

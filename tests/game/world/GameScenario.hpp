@@ -15,6 +15,8 @@
 namespace pv {
 class BirdsModule;
 class BirdsSpawner;
+class Bus;
+class FlyingSchool;
 class CurrencyModule;
 class ExperienceModule;
 class GameObject;
@@ -74,6 +76,8 @@ protected:
     QueuePosition& queue(int q, int s = 0);
     QueuePosition& busStop(int b, int s = 0);
     std::vector<Stage*> Stages();
+    FlyingSchool& School();
+    Bus& TheBus();
 
     CurrencyModule& Wallet();
     ExperienceModule& Ranks();

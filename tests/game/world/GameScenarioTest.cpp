@@ -14,10 +14,14 @@
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
 #include "game/world/BirdsSpawner.hpp"
+#include "game/world/Bus.hpp"
+#include "game/world/FlyingSchool.hpp"
+#include "game/world/RoadCensus.hpp"
 #include "game/world/Nest.hpp"
 #include "game/world/QueuePosition.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/Stage.hpp"
+#include "game/world/SchoolManager.hpp"
 #include "game/world/StageManager.hpp"
 
 namespace pv::test {
@@ -187,7 +191,7 @@ TEST_F(GameScenarioTest, FromTheFirstPurchaseToTheBusStopOnTaps) {
     EXPECT_TRUE(first.IsManagerHired());
     EXPECT_TRUE(desk().IsServing()) << "no tap, no frame";
 
-    // ... and clears one finished nest per second until the bus stop is full.
+    // ... and clears one finished nest per second while the bus stop has room.
     const double hired = Now();
     std::vector<double> clears;
     std::vector<const Bird*> waiting(first.nests.size());
@@ -201,22 +205,21 @@ TEST_F(GameScenarioTest, FromTheFirstPurchaseToTheBusStopOnTaps) {
         Step();
     }
     const int stops = static_cast<int>(first.busStopPositions.size());
-    ASSERT_EQ(clears.size(), static_cast<std::size_t>(stops - 1)) << "one bus-stop place was taken already";
+    ASSERT_GE(clears.size(), static_cast<std::size_t>(stops - 1)) << "one bus-stop place was taken already";
     EXPECT_LE(clears.front() - hired, 1.0 + kSlack);
     for (std::size_t i = 1; i < clears.size(); ++i) {
         const double gap = clears[i] - clears[i - 1];
         EXPECT_GE(gap, 1.0 - kSlack) << "two nests cleared within one second";
         EXPECT_NEAR(gap, std::round(gap), kSlack) << "nests are cleared on the manager's whole seconds";
     }
-    EXPECT_FALSE(first.IsAnyBusStopPositionEmpty());
     EXPECT_GT(desk().HandledBirdsCounter(), served + 1) << "the manager keeps serving without taps";
-    EXPECT_GT(FinishedNests(), 0) << "with the bus stop full the young birds wait in their nests";
     for (const auto& n : first.nests) EXPECT_FALSE(Shown(n->tapReminder)) << "no reminders with a manager";
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
-// An hour of play with the manager hired and random taps on the stage: every bird is always in one
-// place of its road, and every bird that ever lived is either still in one or was removed by its rule.
+// An hour of play with the manager hired and random taps on the stage and the school's trainees: every
+// bird is always in one place of its road, every bird that ever lived is either still in one or was
+// removed by its rule, and every parent served is still on the road or has left the school.
 TEST_F(GameScenarioTest, AnHourOfPlayKeepsEveryBirdInOnePlace) {
     ASSERT_NO_FATAL_FAILURE(BootToReady());
     SkipTutorial();
@@ -236,18 +239,28 @@ TEST_F(GameScenarioTest, AnHourOfPlayKeepsEveryBirdInOnePlace) {
     std::uniform_int_distribution<std::size_t> pick(0, targets.size() - 1);
     BirdLedger ledger;
     Input& input = game->GetEngine().GetInput();
+    // The stage's birds and the school's: quicker to find than the whole world's at every frame.
     auto frame = [&] {
         Step(kStep);
-        ledger.Observe(FlockOf(first), Now());
+        std::vector<Bird*> road = FlockOf(first);
+        for (Bird* b : World::FindAllObjectsOfType<Bird>({Handle<GameObject>(School().GetGameObject())}))
+            if (!b->IsDestroyed()) road.push_back(b);
+        ledger.Observe(road, Now());
     };
 
     int taps = 0;
     std::vector<std::string> problems;
     const double end = Now() + 3600;
     double nextAudit = Now();
+    int trainees = 0;
     while (Now() < end && problems.empty() && ledger.Problems().empty()) {
         if (chance(random) < 0.08) {
-            const Vector2 screen = ScreenPointOf(*targets[pick(random)]);
+            // Now and then a trainee instead of a stage part.
+            const std::vector<Bird*> atSchool = School().Trainees();
+            const bool toSchool = !atSchool.empty() && chance(random) < 0.3;
+            if (toSchool) ++trainees;
+            const Vector2 screen =
+                ScreenPointOf(toSchool ? atSchool.front()->GetGameObject() : *targets[pick(random)]);
             input.QueueFingerDown(0, screen);
             frame();
             input.QueueFingerUp(0, screen);
@@ -256,7 +269,13 @@ TEST_F(GameScenarioTest, AnHourOfPlayKeepsEveryBirdInOnePlace) {
         frame();
         if (Now() >= nextAudit) {
             problems = AuditPlaces(Stages(), LiveBirds());
-            if (Flock().size() != FlockOf(first).size()) problems.push_back("a bird strayed off its stage");
+            for (Bird* b : Flock())
+                if (b->GetStage() == nullptr && !b->IsSchool()) problems.push_back("a bird strayed off the road");
+            const RoadCount road = RoadCensus::Count();
+            if (road.served != road.graduates + road.onRoad + road.lost)
+                problems.push_back("served " + std::to_string(road.served) + " != graduates " +
+                                   std::to_string(road.graduates) + " + on the road " + std::to_string(road.onRoad) +
+                                   " + lost " + std::to_string(road.lost));
             if (!problems.empty()) problems.insert(problems.begin(), "at " + std::to_string(Now()) + " s:");
             nextAudit += 3;
         }
@@ -266,22 +285,73 @@ TEST_F(GameScenarioTest, AnHourOfPlayKeepsEveryBirdInOnePlace) {
     EXPECT_GE(Now(), end - kStep);
     EXPECT_GT(taps, 1000);
 
-    // With no bus the stage ends full: a parent in every queue place, a young bird in every nest and
-    // on every bus-stop place. Each young bird came from a parent that laid and flew off.
-    const int queuePlaces = static_cast<int>(desk().queuePositions.size());
-    const int nests = static_cast<int>(first.nests.size());
-    const int stops = static_cast<int>(first.busStopPositions.size());
-    EXPECT_EQ(static_cast<int>(Flock(BirdPlace::Queued).size()), queuePlaces);
-    EXPECT_EQ(FinishedNests(), nests);
-    EXPECT_EQ(static_cast<int>(Flock(BirdPlace::AtBusStop).size()), stops);
-    EXPECT_EQ(static_cast<int>(Flock().size()), queuePlaces + nests + stops);
-    EXPECT_EQ(ledger.Born(BirdLedger::Origin::Hatchling), nests + stops);
+    // The bus takes the young birds to the school, whose trainees leave on taps; the untended school
+    // fills to its cap and the waiting list grows.
+    const RoadCount road = RoadCensus::Count();
+    EXPECT_EQ(road.served, desk().HandledBirdsCounter());
+    EXPECT_EQ(road.lost, 0);
+    EXPECT_GT(trainees, 10);
+    EXPECT_GT(road.graduates, 10);
+    EXPECT_EQ(road.graduates, ledger.Departed());
+    EXPECT_EQ(School().HandledBirds, road.graduates + static_cast<int>(Flock(BirdPlace::Leaving).size()));
+    // Boarded birds are on the bus, in the waiting list, or have graduated.
+    const int inBus = static_cast<int>(TheBus().OnBoard().size() - Flock(BirdPlace::OnBus).size());
+    EXPECT_EQ(ledger.Boarded(),
+              School().GraduatesCounter() + static_cast<int>(School().BirdsQueue().size()) + inBus);
+    EXPECT_EQ(ledger.Born(BirdLedger::Origin::Trainee), School().GraduatesCounter());
     EXPECT_EQ(ledger.TookOff(), ledger.Born(BirdLedger::Origin::Hatchling));
-    EXPECT_EQ(ledger.Born(BirdLedger::Origin::Parent), queuePlaces + ledger.TookOff());
-    EXPECT_EQ(ledger.Died(), ledger.TookOff()) << "every parent that flew off is gone, no other bird is";
+    const int flyingOff = static_cast<int>(Flock(BirdPlace::FlyingOff).size());
+    EXPECT_EQ(ledger.Died(), ledger.TookOff() - flyingOff + ledger.Boarded() + ledger.Departed())
+        << "every bird gone left by its rule";
     EXPECT_EQ(ledger.Alive(), static_cast<int>(Flock().size()));
-    EXPECT_EQ(desk().HandledBirdsCounter(), ledger.TookOff());
     for (Bird* bird : Flock()) EXPECT_EQ(bird->Identifier, kind);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+// Every parent served is accounted for at every frame of a long game with location switches: it
+// has left the school, is still on its road (a nest, the bus stop, the bus, the waiting list, the
+// school), or was lost by a rule (the location switch takes the birds in the world and on the bus).
+TEST_F(GameScenarioTest, EveryServedBirdIsOnItsRoadGraduatedOrLostByARule) {
+    ASSERT_NO_FATAL_FAILURE(BootToReady());
+    SkipTutorial();
+    Stage& first = stage(0);
+    BuyStage(first);
+    DrawKind(desk());
+    for (int n = 1; n < static_cast<int>(first.nests.size()); ++n) BuyNest(first);
+    HireManager(manager());
+    SchoolManager& pilot = *School().pilot.Get();
+    Pay(pilot.Params().hirePrice);
+    pilot.Unlock();
+
+    constexpr double kStep = 0.1;
+    std::string broken;
+    int switches = 0;
+    RoadCount most;
+    const double end = Now() + 20 * 60;
+    double nextSwitch = Now() + 150;
+    while (Now() < end && broken.empty()) {
+        Step(kStep);
+        const RoadCount road = RoadCensus::Count();
+        if (road.served != road.graduates + road.onRoad + road.lost)
+            broken = "at " + std::to_string(Now()) + " s: served " + std::to_string(road.served) + " != graduates " +
+                     std::to_string(road.graduates) + " + on the road " + std::to_string(road.onRoad) + " + lost " +
+                     std::to_string(road.lost);
+        most.onRoad = std::max(most.onRoad, road.onRoad);
+        if (Now() >= nextSwitch) {
+            // Away for a while, then home again, often in the middle of a bus trip.
+            Game::LoadLocation(SaveModule::CurrentLocationId() == 0 ? 1 : 0);
+            ++switches;
+            nextSwitch = Now() + (SaveModule::CurrentLocationId() == 0 ? 150 : 20);
+        }
+    }
+    EXPECT_EQ(broken, "");
+    const RoadCount road = RoadCensus::Count();
+    EXPECT_GE(switches, 10);
+    EXPECT_GT(road.served, 100);
+    EXPECT_GT(road.graduates, 50);
+    EXPECT_GT(road.lost, 0);
+    EXPECT_GT(most.onRoad, 5);
+    EXPECT_LE(road.graduates, School().HandledBirds) << "trainees flying off at a switch are lost";
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
@@ -341,8 +411,9 @@ TEST_F(GameScenarioTest, ALocationSwitchTakesTheBirdsAndComingBackRebuildsTheSta
     EXPECT_TRUE(first.IsManagerHired());
     EXPECT_EQ(Flock(BirdPlace::Arriving).size(), 1u) << "the first parent comes at once";
     const float arrival = desk().MathParams()->ClientArrivalTime() / manager().SpeedMultiplier();
-    EXPECT_NEAR(RunUntil([&] { return Flock().size() == 2; }, 2 * arrival), arrival, kSlack);
-    EXPECT_NEAR(RunUntil([&] { return Flock().size() == 3; }, 2 * arrival), arrival, kSlack);
+    // Counted on the stage: the school goes on training from its saved list meanwhile.
+    EXPECT_NEAR(RunUntil([&] { return FlockOf(first).size() == 2; }, 2 * arrival), arrival, kSlack);
+    EXPECT_NEAR(RunUntil([&] { return FlockOf(first).size() == 3; }, 2 * arrival), arrival, kSlack);
     ASSERT_GE(RunUntil([&] { return desk().HandledBirdsCounter() > handled; }, 30), 0) << "and are served";
     EXPECT_GT(Coins(), coins);
     EXPECT_EQ(AuditPlaces(Stages(), LiveBirds()), std::vector<std::string>{});

@@ -1,0 +1,3 @@
+#include "game/world/LocationSprites.hpp"
+
+// A plain record: everything lives in the header.

@@ -1,0 +1,125 @@
+#include "game/world/TutorialStandIn.hpp"
+
+#include "game/core/RemoteConfigModule.hpp"
+#include "game/core/SaveModule.hpp"
+#include "game/economy/FlyingSchoolMath.hpp"
+#include "game/economy/NestsMath.hpp"
+#include "game/economy/ReceptionMath.hpp"
+#include "game/world/FlyingSchool.hpp"
+#include "game/world/LevelLoader.hpp"
+#include "game/world/Reception.hpp"
+#include "game/world/Stage.hpp"
+#include "game/world/StageManager.hpp"
+#include "game/world/TutorialProgress.hpp"
+
+namespace pv {
+
+namespace {
+
+constexpr float CheckInterval = 0.25f;
+
+Stage* StageAt(int index) {
+    for (GameObject* object : LevelLoader::References("stages"))
+        if (Stage* stage = object->GetComponent<Stage>(); stage != nullptr && stage->index == index)
+            return stage;
+    return nullptr;
+}
+
+Reception* FirstDesk() {
+    Stage* first = StageAt(0);
+    return first != nullptr ? first->reception.Get() : nullptr;
+}
+
+FlyingSchool* School() {
+    GameObject* object = LevelLoader::Reference("flyingSchool");
+    return object != nullptr ? object->GetComponent<FlyingSchool>() : nullptr;
+}
+
+}  // namespace
+
+TutorialStandIn::TutorialStandIn() {
+    _steps = {
+        {"stage_purchase",
+         [] {
+             const Stage* first = StageAt(0);
+             const Reception* desk = FirstDesk();
+             return first != nullptr && first->IsUnlocked() && desk != nullptr &&
+                    desk->UnlockedBirdsCount() >= 1;
+         }},
+        {"core_loop",
+         [] {
+             const FlyingSchool* school = School();
+             return school == nullptr || school->GraduatesCounter() >= 1;
+         }},
+        {"reception_upgrade",
+         [] {
+             const Reception* desk = FirstDesk();
+             return desk != nullptr && desk->MathParams() != nullptr && desk->MathParams()->Level() >= 2;
+         }},
+        {"nest_upgrade",
+         [] {
+             const Stage* first = StageAt(0);
+             return first != nullptr && first->GetNestsMath() != nullptr &&
+                    first->GetNestsMath()->Level() >= 2;
+         }},
+        {"school_upgrade",
+         [] {
+             const FlyingSchool* school = School();
+             return school == nullptr || school->MathParams() == nullptr ||
+                    school->MathParams()->Level() >= 2;
+         }},
+        {"second_nest_purchase",
+         [] {
+             const Stage* first = StageAt(0);
+             return first != nullptr && first->PurchasedNests() >= 1;
+         }},
+        {"draw_new_bird",
+         [] {
+             const Reception* desk = FirstDesk();
+             return desk != nullptr && desk->UnlockedBirdsCount() >= 2;
+         }},
+        {"stage_manager_purchase",
+         [] {
+             const Stage* first = StageAt(0);
+             const StageManager* manager = first != nullptr ? first->manager.Get() : nullptr;
+             return manager != nullptr && manager->IsUnlocked() &&
+                    (manager->IsBoosterActive() || manager->HasCooldown());
+         }},
+        // The game has no missions yet: there is none to start.
+        {"first_mission", [] { return true; }},
+        {"second_stage_purchase",
+         [] {
+             const Stage* second = StageAt(1);
+             return second == nullptr || second->IsUnlocked();
+         }},
+    };
+}
+
+std::string TutorialStandIn::Pending() const {
+    for (const Step& step : _steps)
+        if (!TutorialProgress::IsCompleted(step.key)) return step.key;
+    return {};
+}
+
+int TutorialStandIn::Refresh() {
+    // The tutorial plays on the first location only, once the save and the balance are in.
+    if (!RemoteConfigModule::IsInitialized() || SaveModule::CurrentLocationId() != 0) return 0;
+    int marked = 0;
+    for (const Step& step : _steps) {
+        if (TutorialProgress::IsCompleted(step.key)) continue;
+        if (!step.done()) break;
+        SaveModule::SaveGlobalValue<bool>(step.key + "_is_completed", true);
+        ++marked;
+        TutorialProgress::OnStepCompleted().Invoke();
+    }
+    return marked;
+}
+
+void TutorialStandIn::Update(float dt) {
+    _sinceCheck += dt;
+    if (_sinceCheck < CheckInterval) return;
+    _sinceCheck = 0;
+    Refresh();
+}
+
+}  // namespace pv
