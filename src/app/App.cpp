@@ -27,6 +27,7 @@
 #include "game/core/Game.hpp"
 #include "game/core/GameCore.hpp"
 #include "game/GameBoot.hpp"
+#include "game/bot/Bot.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
@@ -197,6 +198,9 @@ int RunApp(const Options& options) {
     if (script)
         player.emplace(std::move(*script), [&manager](bool paused) { manager.OnApplicationPause(paused); });
 
+    std::unique_ptr<Bot> bot;
+    if (options.bot) bot = std::make_unique<Bot>(engine);
+
     DrawList drawList;
     auto draw = [&] {
         BuildDrawList(engine.GetWorld(), engine.GetScreen(), drawList);
@@ -235,6 +239,7 @@ int RunApp(const Options& options) {
             // Off screen there is no display to keep pace with: step like a headless run.
             if (window->Offscreen()) delta = options.step;
             if (player) player->BeforeFrame(engine);
+            if (bot) bot->BeforeFrame();
             engine.Step(delta);
             draw();
             shots.TakeDue(engine.GetTime().GameTime(), takeShot);
@@ -258,6 +263,7 @@ int RunApp(const Options& options) {
     } else {
         while (running()) {
             if (player) player->BeforeFrame(engine);
+            if (bot) bot->BeforeFrame();
             engine.Step(options.step);
             if (renderer && shots.Due(engine.GetTime().GameTime())) {
                 draw();
@@ -268,6 +274,7 @@ int RunApp(const Options& options) {
 
     if (QuitSignalReceived()) Log::Info("[Game] Quit requested by signal");
     manager.OnApplicationQuit();
+    if (bot) std::fprintf(stdout, "%s\n", bot->Summary().Line().c_str());
     for (const ScreenshotRequest& missed : shots.Missed()) {
         char when[64];
         std::snprintf(when, sizeof when, " at %.2f s was not taken: the run ended at %.2f s", missed.at,

@@ -54,6 +54,7 @@ std::string Usage() {
            "  --screenshot FILE --at T\n"
            "                      write a PNG of the screen at T seconds of game time (repeatable);\n"
            "                      with no display use --headless or SDL_VIDEODRIVER=offscreen\n"
+           "  --bot               let the built-in player play; ends with a summary line (see docs/bot.md)\n"
            "  --screen WxH        the window's size in pixels (headless: the screen's, default 1080x1920)\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
@@ -75,6 +76,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string text;
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--bot") {
+            o.bot = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {

@@ -1,0 +1,78 @@
+#include "game/bot/Bot.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "game/core/SaveModule.hpp"
+#include "game/economy/Currency.hpp"
+#include "game/economy/ExperienceModule.hpp"
+#include "game/world/RoadCensus.hpp"
+#include "game/world/Stage.hpp"
+
+namespace pv {
+
+Bot::Bot(Engine& engine, BotSettings settings)
+    : _engine(engine),
+      _world(engine),
+      _actuator(engine, _world),
+      _policy(settings.policy),
+      _clock(settings.clock) {
+}
+
+Bot::~Bot() = default;
+
+bool Bot::Shop() {
+    const BotAction action = _policy.Choose(_world.Observe());
+    if (!action) return false;
+    if (!_actuator.Perform(action)) {
+        ++_stats.failed;
+        return false;
+    }
+    ++_stats.purchases;
+    ++_stats.done[action.kind];
+    if (action.price > 0) {
+        char price[64];
+        std::snprintf(price, sizeof price, "%.0f", action.price);
+        Log::Info("[Bot] " + action.Describe() + " for " + price);
+    }
+    return true;
+}
+
+void Bot::BeforeFrame() {
+    if (!_world.Ready()) return;
+    const double now = _engine.GetTime().GameTime();
+    if (_clock.ShopDue(now)) {
+        _clock.Shopped(now);
+        if (Shop()) return;  // one action a frame
+    }
+    if (_clock.TapDue(now)) {
+        if (const GameObject* target = _world.FindTap()) {
+            _actuator.Tap(*target);
+            ++_stats.taps;
+            _clock.Tapped(now);
+        }
+    }
+}
+
+BotSummary Bot::Summary() const {
+    BotSummary s;
+    s.seconds = std::llround(_engine.GetTime().GameTime());
+    if (const Currency* coins = _world.Coins()) {
+        // A balance past the range of a whole number reads as its largest value.
+        const double balance = std::floor(coins->Current());
+        s.coins = balance >= 9.2e18 ? INT64_MAX : balance > 0 ? static_cast<int64_t>(balance) : 0;
+    }
+    if (const ExperienceModule* ranks = _world.Ranks()) s.rank = ranks->Rank();
+    s.location = SaveModule::CurrentLocationId();
+    for (const Stage* stage : _world.Stages()) s.stages += stage->IsUnlocked() ? 1 : 0;
+    const RoadCount count = RoadCensus::Count();
+    s.served = count.served;
+    s.graduates = count.graduates;
+    s.onRoad = count.onRoad;
+    return s;
+}
+
+}  // namespace pv

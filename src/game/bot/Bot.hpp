@@ -1,0 +1,64 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "game/bot/BotAction.hpp"
+#include "game/bot/BotActuator.hpp"
+#include "game/bot/BotClock.hpp"
+#include "game/bot/BotPolicy.hpp"
+#include "game/bot/BotSummary.hpp"
+#include "game/bot/BotWorld.hpp"
+
+namespace pv {
+
+class Engine;
+
+struct BotSettings {
+    BotClock::Settings clock;
+    BotPolicySettings policy;
+};
+
+// What the built-in player has done in this run.
+struct BotStats {
+    int taps = 0;
+    int purchases = 0;  // every action of the policy that went through, claims and boosters included
+    int failed = 0;     // actions the game turned down (the offer had changed)
+    std::map<BotActionKind, int> done;
+
+    int Count(BotActionKind kind) const {
+        const auto it = done.find(kind);
+        return it == done.end() ? 0 : it->second;
+    }
+};
+
+// A built-in player: plays the game through its buttons and taps as an attentive person would. Call
+// BeforeFrame before every Engine::Step. The parts are separate so a simulator can reuse them: the
+// clock says when to act, the policy what to buy, the world what there is, the actuator does it.
+class Bot {
+public:
+    explicit Bot(Engine& engine, BotSettings settings = {});
+    ~Bot();
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
+
+    void BeforeFrame();
+
+    // The run so far, for the summary line.
+    BotSummary Summary() const;
+    const BotStats& Stats() const { return _stats; }
+    const BotPolicy& Policy() const { return _policy; }
+    BotWorld& World() { return _world; }
+
+private:
+    bool Shop();
+
+    Engine& _engine;
+    BotWorld _world;
+    BotActuator _actuator;
+    BotPolicy _policy;
+    BotClock _clock;
+    BotStats _stats;
+};
+
+}  // namespace pv

@@ -1,0 +1,145 @@
+#include "game/bot/BotActuator.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.hpp"
+#include "engine/TapPoint.hpp"
+#include "game/bot/BotWorld.hpp"
+#include "game/economy/Currency.hpp"
+#include "game/economy/ExperienceModule.hpp"
+#include "game/economy/NestsMath.hpp"
+#include "game/economy/ReceptionMath.hpp"
+#include "game/world/BirdsModule.hpp"
+#include "game/world/Location.hpp"
+#include "game/world/Map.hpp"
+#include "game/world/Reception.hpp"
+#include "game/world/SchoolManager.hpp"
+#include "game/world/Stage.hpp"
+#include "game/world/StageManager.hpp"
+
+namespace pv {
+
+void BotActuator::Tap(const GameObject& object) {
+    const std::optional<Vector2> point = TapPoint::Of(_engine.GetWorld(), _engine.GetScreen(), object);
+    if (!point) return;
+    Input& input = _engine.GetInput();
+    input.QueueFingerDown(Finger, *point);
+    input.QueueFingerUp(Finger, *point);
+}
+
+bool BotActuator::Spend(double price) {
+    Currency* coins = _world.Coins();
+    return coins != nullptr && std::isfinite(price) && coins->Spend(price);
+}
+
+// The bird draw as a player makes it: the egg is bought, three cards are dealt, and the player picks
+// the first card whose kind this desk does not have yet (else the first card).
+bool BotActuator::DrawKind(int index) {
+    Stage* stage = _world.StageAt(index);
+    Reception* desk = stage != nullptr ? stage->reception.Get() : nullptr;
+    BirdsModule* catalogue = _world.Catalogue();
+    const ReceptionMath* math = desk != nullptr ? desk->MathParams() : nullptr;
+    if (math == nullptr || catalogue == nullptr || !stage->IsUnlocked() || desk->UnlockedAllBirds())
+        return false;
+    if (!Spend(math->NextBirdPrice())) return false;
+    const std::vector<std::string> cards = catalogue->GetUniqueBirds(3);
+    if (cards.empty()) return false;
+    const std::vector<std::string>& owned = desk->UnlockedBirds();
+    std::string pick = cards.front();
+    for (const std::string& card : cards) {
+        if (std::find(owned.begin(), owned.end(), card) == owned.end()) {
+            pick = card;
+            break;
+        }
+    }
+    desk->UnlockBird(pick);
+    catalogue->AddUnlockedBird(pick);
+    return true;
+}
+
+bool BotActuator::Perform(const BotAction& action) {
+    Stage* stage = action.target >= 0 ? _world.StageAt(action.target) : nullptr;
+    ManagerBase* manager = action.target < 0  ? static_cast<ManagerBase*>(_world.Pilot())
+                           : stage != nullptr ? static_cast<ManagerBase*>(stage->manager.Get())
+                                              : nullptr;
+    // The upgrade windows: the offer's level count is noted before spending, since spending changes
+    // what the offer would be.
+    auto upgrade = [this](UpgradableElementMath* math) {
+        if (math == nullptr || math->IsMaxed()) return false;
+        const UpgradeInfo offer = math->GetUpgradeInformation();
+        if (offer.levels <= 0 || !Spend(offer.price)) return false;
+        math->Upgrade(offer.levels);
+        return true;
+    };
+    switch (action.kind) {
+        case BotActionKind::None:
+            return false;
+        case BotActionKind::ClaimRank: {
+            ExperienceModule* ranks = _world.Ranks();
+            if (ranks == nullptr || !ranks->IsWaitingForClaim()) return false;
+            ranks->RankUp();
+            return true;
+        }
+        case BotActionKind::ActivateBooster:
+            if (manager == nullptr || !manager->IsUnlocked() || !manager->CanActivateBooster()) return false;
+            manager->ActivateBooster();
+            return true;
+        case BotActionKind::UnlockStage:
+            if (stage == nullptr || stage->IsUnlocked() || !stage->CanUnlockForCurrencies()) return false;
+            if (!Spend(stage->BalanceParams().coinsPrice)) return false;
+            stage->Unlock();
+            return true;
+        case BotActionKind::DrawKind:
+            return DrawKind(action.target);
+        case BotActionKind::BuyNest: {
+            NestsMath* math = stage != nullptr ? stage->GetNestsMath() : nullptr;
+            if (math == nullptr || !stage->IsUnlocked() ||
+                stage->PurchasedNests() + 1 >= static_cast<int>(stage->nests.size()))
+                return false;
+            if (!Spend(math->NestNestPrice())) return false;
+            stage->PurchaseNest();
+            return true;
+        }
+        case BotActionKind::UpgradeNests:
+            return stage != nullptr && stage->IsUnlocked() && upgrade(stage->GetNestsMath());
+        case BotActionKind::UpgradeDesk: {
+            Reception* desk = stage != nullptr ? stage->reception.Get() : nullptr;
+            return desk != nullptr && stage->IsUnlocked() && upgrade(desk->MathParams());
+        }
+        case BotActionKind::UpgradeSchool:
+            return upgrade(_world.SchoolMath());
+        case BotActionKind::HireManager: {
+            ExperienceModule* ranks = _world.Ranks();
+            if (manager == nullptr || manager->IsUnlocked() || ranks == nullptr ||
+                ranks->Rank() < manager->Params().unlockRank)
+                return false;
+            if (!Spend(manager->Params().hirePrice)) return false;
+            manager->Unlock();
+            return true;
+        }
+        case BotActionKind::UpgradeManager:
+            if (manager == nullptr || !manager->IsUnlocked() || manager->IsMaxed()) return false;
+            if (!Spend(manager->UpgradePrice())) return false;
+            manager->Upgrade();
+            return true;
+        case BotActionKind::BuyLocation: {
+            Location* location = _world.LocationAt(action.target);
+            Map* map = _world.GetMap();
+            if (location == nullptr || map == nullptr || !map->IsUnlocked() || location->IsUnlocked() ||
+                !location->Price())
+                return false;
+            const Currency* coins = _world.Coins();
+            if (coins == nullptr || coins->Current() < *location->Price()) return false;
+            if (!map->IsEnabled()) map->ToggleMap();  // the tiles are on the map
+            if (!Spend(*location->Price())) return false;
+            location->Unlock();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace pv

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/bot/BotAction.hpp"
+
+namespace pv {
+
+class BotWorld;
+class Engine;
+class GameObject;
+
+// The built-in player's hands. A purchase goes the way its button goes: the price is spent from the
+// coins first and, only when that succeeds, the owner of the thing bought grants it. A tap is a finger
+// down and up at the object's screen point, queued for the next frame's input like a real touch.
+// Nothing here writes a save key or a balance directly.
+class BotActuator {
+public:
+    // Fingers of the built-in player count from here, above the mouse, touches and scripts.
+    static constexpr int Finger = 40;
+
+    BotActuator(Engine& engine, BotWorld& world) : _engine(engine), _world(world) {}
+
+    // False (with nothing spent) when the game no longer offers it or the coins fall short.
+    bool Perform(const BotAction& action);
+    // Down and up in the same frame: a quick tap whatever the frame's length.
+    void Tap(const GameObject& object);
+
+private:
+    bool Spend(double price);
+    bool DrawKind(int stage);
+
+    Engine& _engine;
+    BotWorld& _world;
+};
+
+}  // namespace pv

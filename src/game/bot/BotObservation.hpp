@@ -1,0 +1,83 @@
+#pragma once
+
+#include <limits>
+#include <vector>
+
+namespace pv {
+
+// What the built-in player knows about the game when it decides what to buy: plain numbers only, so
+// the same policy can run on a model of the economy (the balance simulator) as well as on the game.
+// A price the game cannot offer is infinite.
+
+constexpr double kNoPrice = std::numeric_limits<double>::infinity();
+
+// A value now and after the offered upgrade.
+struct BotLevelled {
+    int level = 1;
+    bool maxed = true;
+    double price = kNoPrice;  // of the offered upgrade
+    int levels = 0;           // levels the offer adds
+};
+
+struct BotManagerFacts {
+    bool hired = false;
+    bool canHire = false;  // the rank allows it
+    double hirePrice = kNoPrice;
+    BotLevelled upgrade;
+    float speed = 1, nextSpeed = 1;  // speed multiplier now and after the upgrade
+    bool canBoost = false;           // hired and the booster is ready
+};
+
+struct BotStageFacts {
+    int index = 0;
+    bool unlocked = false;
+    bool canUnlock = false;  // the rank allows it and its face is on show
+    double unlockPrice = kNoPrice;
+    bool reachable = false;  // a finger reaches its desk
+
+    int kinds = 0;  // bird kinds at the desk
+    int maxKinds = 3;
+    double kindPrice = kNoPrice;
+    float kindBonus = 0.25f;  // profit share each kind beyond the first adds
+
+    int nests = 1;  // owned, the free one included
+    int maxNests = 1;
+    double nestPrice = kNoPrice;
+    BotLevelled nestsLevel;
+    float cycle = 10, nextCycle = 10;  // laying + hatching + growing up, seconds at speed 1
+
+    BotLevelled deskLevel;
+    double profit = 0, nextProfit = 0;  // per served bird, with the kinds' bonus, before any booster
+    float arrival = 4, nextArrival = 4;
+    float service = 2, nextService = 2;
+
+    BotManagerFacts manager;
+};
+
+struct BotSchoolFacts {
+    bool present = false;
+    BotLevelled level;
+    double profit = 0, nextProfit = 0;  // per graduate, before any booster
+    float learning = 3, nextLearning = 3;
+    BotManagerFacts pilot;
+};
+
+struct BotLocationFacts {
+    int index = 0;
+    bool unlocked = false;
+    bool loaded = false;
+    double price = kNoPrice;
+};
+
+struct BotObservation {
+    double coins = 0;
+    int location = 0;
+    int rank = 1;
+    bool rankWaiting = false;  // a rank-up waits to be claimed
+    bool mapUnlocked = false;
+    std::vector<BotStageFacts> stages;
+    BotSchoolFacts school;
+    std::vector<BotLocationFacts> locations;
+};
+
+}  // namespace pv

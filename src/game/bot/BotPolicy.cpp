@@ -1,0 +1,228 @@
+#include "game/bot/BotPolicy.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pv {
+namespace {
+
+const BotStageFacts* StageAt(const BotObservation& o, int index) {
+    for (const BotStageFacts& s : o.stages)
+        if (s.index == index) return &s;
+    return nullptr;
+}
+
+BotStageFacts* StageAt(BotObservation& o, int index) {
+    for (BotStageFacts& s : o.stages)
+        if (s.index == index) return &s;
+    return nullptr;
+}
+
+double KindFactor(const BotStageFacts& s, int kinds) {
+    return 1.0 + static_cast<double>(s.kindBonus) * std::max(0, kinds - 1);
+}
+
+}  // namespace
+
+double BotPolicy::IncomePerSecond(const BotObservation& o) const {
+    double income = 0;
+    double birds = 0;
+    for (const BotStageFacts& s : o.stages) {
+        if (!s.unlocked || s.kinds <= 0) continue;
+        const bool hired = s.manager.hired;
+        // Without a manager nothing there moves unless a finger reaches it.
+        if (!hired && !s.reachable) continue;
+        const double speed = std::max(0.01f, s.manager.speed);
+        const double tap = hired ? 0.0 : _settings.tapDelay;
+        const double arrival = speed / std::max(0.01f, s.arrival);
+        const double service = 1.0 / (std::max(0.01f, s.service) + tap);
+        const double nests = s.nests / (s.cycle / speed + _settings.nestOverhead + tap);
+        const double rate = std::min({arrival, service, nests});
+        income += rate * s.profit;
+        birds += rate;
+    }
+    if (o.school.present) {
+        double rate = std::min(birds, std::max(0.01f, o.school.pilot.speed) /
+                                          static_cast<double>(std::max(0.01f, o.school.learning)));
+        if (!o.school.pilot.hired) rate = std::min(rate, static_cast<double>(_settings.traineeTaps));
+        income += rate * o.school.profit;
+    }
+    return income;
+}
+
+BotObservation BotPolicy::Apply(const BotObservation& o, const BotAction& a) {
+    BotObservation after = o;
+    after.coins -= a.price;
+    BotStageFacts* s = StageAt(after, a.target);
+    BotManagerFacts* manager = a.target < 0 ? &after.school.pilot : s != nullptr ? &s->manager : nullptr;
+    switch (a.kind) {
+        case BotActionKind::UnlockStage:
+            if (s == nullptr) break;
+            s->unlocked = true;
+            s->kinds = std::max(s->kinds, 1);  // the first kind comes with it for a coin
+            break;
+        case BotActionKind::DrawKind:
+            if (s == nullptr) break;
+            if (s->kinds >= 1) {
+                const double gain = KindFactor(*s, s->kinds + 1) / KindFactor(*s, s->kinds);
+                s->profit *= gain;
+                s->nextProfit *= gain;
+            }
+            s->kinds += 1;
+            break;
+        case BotActionKind::BuyNest:
+            if (s != nullptr) s->nests += 1;
+            break;
+        case BotActionKind::UpgradeNests:
+            if (s != nullptr) s->cycle = s->nextCycle;
+            break;
+        case BotActionKind::UpgradeDesk:
+            if (s == nullptr) break;
+            s->profit = s->nextProfit;
+            s->arrival = s->nextArrival;
+            s->service = s->nextService;
+            break;
+        case BotActionKind::UpgradeSchool:
+            after.school.profit = after.school.nextProfit;
+            after.school.learning = after.school.nextLearning;
+            break;
+        case BotActionKind::HireManager:
+            if (manager != nullptr) manager->hired = true;
+            break;
+        case BotActionKind::UpgradeManager:
+            if (manager != nullptr) manager->speed = manager->nextSpeed;
+            break;
+        default:
+            break;
+    }
+    return after;
+}
+
+double BotPolicy::Value(const BotObservation& o, const BotAction& a) const {
+    if (!(a.price > 0) || !std::isfinite(a.price)) return 0;
+    const double gain = IncomePerSecond(Apply(o, a)) - IncomePerSecond(o);
+    return gain > 0 ? gain / a.price : 0;
+}
+
+std::vector<BotAction> BotPolicy::Candidates(const BotObservation& o) const {
+    std::vector<BotAction> out;
+    auto offer = [&out](BotActionKind kind, int target, double price) {
+        if (std::isfinite(price) && price > 0) out.push_back({kind, target, price});
+    };
+    for (const BotStageFacts& s : o.stages) {
+        if (!s.unlocked) {
+            if (s.canUnlock) offer(BotActionKind::UnlockStage, s.index, s.unlockPrice);
+            continue;
+        }
+        if (s.kinds < s.maxKinds) offer(BotActionKind::DrawKind, s.index, s.kindPrice);
+        if (s.nests < s.maxNests) offer(BotActionKind::BuyNest, s.index, s.nestPrice);
+        if (!s.nestsLevel.maxed) offer(BotActionKind::UpgradeNests, s.index, s.nestsLevel.price);
+        if (!s.deskLevel.maxed) offer(BotActionKind::UpgradeDesk, s.index, s.deskLevel.price);
+        if (!s.manager.hired && s.manager.canHire)
+            offer(BotActionKind::HireManager, s.index, s.manager.hirePrice);
+        if (s.manager.hired && !s.manager.upgrade.maxed)
+            offer(BotActionKind::UpgradeManager, s.index, s.manager.upgrade.price);
+    }
+    if (o.school.present) {
+        if (!o.school.level.maxed) offer(BotActionKind::UpgradeSchool, -1, o.school.level.price);
+        const BotManagerFacts& pilot = o.school.pilot;
+        if (!pilot.hired && pilot.canHire) offer(BotActionKind::HireManager, -1, pilot.hirePrice);
+        if (pilot.hired && !pilot.upgrade.maxed)
+            offer(BotActionKind::UpgradeManager, -1, pilot.upgrade.price);
+    }
+    return out;
+}
+
+BotAction BotPolicy::NextInOrder(const BotObservation& o) {
+    if (o.location != 0) return {};
+    const BotStageFacts* first = StageAt(o, 0);
+    if (first == nullptr) return {};
+    const BotStageFacts* second = StageAt(o, 1);
+    struct Step {
+        bool done;
+        bool open;
+        BotAction action;
+    };
+    const Step steps[] = {
+        {first->unlocked, first->canUnlock, {BotActionKind::UnlockStage, 0, first->unlockPrice}},
+        {first->kinds >= 1, first->unlocked, {BotActionKind::DrawKind, 0, first->kindPrice}},
+        {first->deskLevel.level >= 2,
+         !first->deskLevel.maxed,
+         {BotActionKind::UpgradeDesk, 0, first->deskLevel.price}},
+        {first->nestsLevel.level >= 2,
+         !first->nestsLevel.maxed,
+         {BotActionKind::UpgradeNests, 0, first->nestsLevel.price}},
+        {!o.school.present || o.school.level.level >= 2,
+         !o.school.level.maxed,
+         {BotActionKind::UpgradeSchool, -1, o.school.level.price}},
+        {first->nests >= 2 || first->maxNests < 2, true, {BotActionKind::BuyNest, 0, first->nestPrice}},
+        {first->kinds >= 2 || first->maxKinds < 2, true, {BotActionKind::DrawKind, 0, first->kindPrice}},
+        {first->manager.hired,
+         first->manager.canHire,
+         {BotActionKind::HireManager, 0, first->manager.hirePrice}},
+        {second == nullptr || second->unlocked,
+         second != nullptr && second->canUnlock,
+         {BotActionKind::UnlockStage, 1, second != nullptr ? second->unlockPrice : kNoPrice}},
+    };
+    for (const Step& step : steps) {
+        if (step.done) continue;
+        if (!step.open || !std::isfinite(step.action.price)) return {};
+        return step.action;
+    }
+    return {};
+}
+
+BotAction BotPolicy::Choose(const BotObservation& o) const {
+    if (o.rankWaiting) return {BotActionKind::ClaimRank, -1, 0};
+    for (const BotStageFacts& s : o.stages)
+        if (s.unlocked && s.manager.hired && s.manager.canBoost)
+            return {BotActionKind::ActivateBooster, s.index, 0};
+    if (o.school.present && o.school.pilot.hired && o.school.pilot.canBoost)
+        return {BotActionKind::ActivateBooster, -1, 0};
+
+    auto buyOrSave = [&o](const BotAction& a) -> BotAction { return o.coins >= a.price ? a : BotAction{}; };
+
+    // A stage without a bird earns nothing: its first kind comes before anything else.
+    for (const BotStageFacts& s : o.stages)
+        if (s.unlocked && s.kinds == 0 && std::isfinite(s.kindPrice))
+            return buyOrSave({BotActionKind::DrawKind, s.index, s.kindPrice});
+
+    // A stage out of a finger's reach runs only with its manager: hired as soon as the rank allows.
+    for (const BotStageFacts& s : o.stages)
+        if (s.unlocked && s.kinds > 0 && !s.reachable && !s.manager.hired && s.manager.canHire &&
+            std::isfinite(s.manager.hirePrice))
+            return buyOrSave({BotActionKind::HireManager, s.index, s.manager.hirePrice});
+
+    if (BotAction next = NextInOrder(o)) return buyOrSave(next);
+
+    const double income = IncomePerSecond(o);
+    if (o.mapUnlocked) {
+        for (const BotLocationFacts& l : o.locations) {
+            if (l.unlocked || !std::isfinite(l.price)) continue;
+            if (o.coins >= l.price) return {BotActionKind::BuyLocation, l.index, l.price};
+            if (l.price <= income * _settings.locationSeconds) return {};
+            break;  // only the next location is a goal
+        }
+    }
+    for (const BotStageFacts& s : o.stages) {
+        if (s.unlocked) continue;
+        if (s.canUnlock && std::isfinite(s.unlockPrice) && s.unlockPrice <= income * _settings.stageSeconds)
+            return buyOrSave({BotActionKind::UnlockStage, s.index, s.unlockPrice});
+        break;  // stages open in order
+    }
+
+    BotAction best;
+    double bestValue = 0;
+    const double reach = o.coins + income * _settings.saveSeconds;
+    for (const BotAction& a : Candidates(o)) {
+        if (a.price > reach) continue;
+        const double value = Value(o, a);
+        if (value > bestValue) {
+            bestValue = value;
+            best = a;
+        }
+    }
+    return best && o.coins >= best.price ? best : BotAction{};
+}
+
+}  // namespace pv

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "game/bot/BotAction.hpp"
+#include "game/bot/BotObservation.hpp"
+
+namespace pv {
+
+// How the built-in player values a purchase. The numbers describe a person, not the game.
+struct BotPolicySettings {
+    float tapDelay = 0.7f;      // seconds from a bird waiting to the player's tap
+    float nestOverhead = 2.5f;  // a nest's flight in and hop out, seconds
+    float traineeTaps = 0.5f;   // trainees sent off per second without a pilot, between other taps
+    double saveSeconds = 60;    // income the player is willing to wait for a better buy
+    double stageSeconds = 480;  // a stage is saved for when it costs at most this much income
+    double locationSeconds = 1800;
+};
+
+// What to buy next: pure, it reads an observation and names one action, so a simulator can drive it
+// with a model of the economy instead of the game.
+//
+// The rule: claim a waiting rank-up and start ready boosters first (they are free); then follow the
+// first location's opening purchases in the order the tutorial teaches them; then buy the next
+// location or stage when it costs at most a set stretch of income (saving for it meanwhile); otherwise
+// buy what adds the most income per coin, waiting for it when it is no more than `saveSeconds` of
+// income away.
+class BotPolicy {
+public:
+    explicit BotPolicy(BotPolicySettings settings = {}) : _settings(settings) {}
+
+    // None while saving or when nothing is worth buying.
+    BotAction Choose(const BotObservation& o) const;
+
+    // The model: coins a second from every stage's desk and the school's graduates.
+    double IncomePerSecond(const BotObservation& o) const;
+    // Added income per second per coin; 0 for what the model does not value.
+    double Value(const BotObservation& o, const BotAction& a) const;
+    // Every purchase the game offers now, affordable or not.
+    std::vector<BotAction> Candidates(const BotObservation& o) const;
+    // The observation as it would be right after the purchase.
+    static BotObservation Apply(const BotObservation& o, const BotAction& a);
+    // The next opening purchase of the first location not yet made, if the rank allows it now.
+    static BotAction NextInOrder(const BotObservation& o);
+
+    const BotPolicySettings& Settings() const { return _settings; }
+
+private:
+    BotPolicySettings _settings;
+};
+
+}  // namespace pv

@@ -1,0 +1,243 @@
+#include "game/bot/BotWorld.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/TapPoint.hpp"
+#include "game/core/RemoteConfigModule.hpp"
+#include "game/core/SaveModule.hpp"
+#include "game/economy/CurrencyModule.hpp"
+#include "game/economy/ExperienceModule.hpp"
+#include "game/economy/FlyingSchoolMath.hpp"
+#include "game/economy/NestsMath.hpp"
+#include "game/economy/ReceptionMath.hpp"
+#include "game/world/Bird.hpp"
+#include "game/world/BirdsModule.hpp"
+#include "game/world/BirdsSpawner.hpp"
+#include "game/world/FlyingSchool.hpp"
+#include "game/world/LevelLoader.hpp"
+#include "game/world/Location.hpp"
+#include "game/world/Map.hpp"
+#include "game/world/Nest.hpp"
+#include "game/world/Reception.hpp"
+#include "game/world/SchoolManager.hpp"
+#include "game/world/Stage.hpp"
+#include "game/world/StageManager.hpp"
+#include "game/world/StageView.hpp"
+
+namespace pv {
+namespace {
+
+BotLevelled Levelled(const UpgradableElementMath& math) {
+    BotLevelled out;
+    out.level = math.Level();
+    out.maxed = math.IsMaxed();
+    if (!out.maxed) {
+        const UpgradeInfo offer = math.GetUpgradeInformation();
+        out.levels = offer.levels;
+        out.price = offer.levels > 0 ? offer.price : kNoPrice;
+    }
+    return out;
+}
+
+BotManagerFacts ManagerFacts(const ManagerBase& m, int rank) {
+    BotManagerFacts out;
+    out.hired = m.IsUnlocked();
+    out.canHire = rank >= m.Params().unlockRank;
+    out.hirePrice = m.Params().hirePrice;
+    out.upgrade.level = m.Level();
+    out.upgrade.maxed = m.IsMaxed();
+    if (!out.upgrade.maxed) {
+        out.upgrade.levels = 1;
+        out.upgrade.price = m.UpgradePrice();
+    }
+    out.speed = m.SpeedMultiplier();
+    out.nextSpeed = out.speed - m.WorkSpeed() + m.NextWorkSpeed();
+    out.canBoost = out.hired && m.CanActivateBooster();
+    return out;
+}
+
+float Cycle(const NestsMath& math, int level) {
+    return math.GetLayingTime(level) + math.GetHatchingTime(level) + math.GetGrowingUpTime(level);
+}
+
+}  // namespace
+
+bool BotWorld::Ready() const {
+    return RemoteConfigModule::IsInitialized() && !Stages().empty() && Coins() != nullptr &&
+           Ranks() != nullptr;
+}
+
+std::vector<Stage*> BotWorld::Stages() const {
+    std::vector<Stage*> out;
+    for (GameObject* object : LevelLoader::References("stages"))
+        if (Stage* s = object->GetComponent<Stage>()) out.push_back(s);
+    return out;
+}
+
+Stage* BotWorld::StageAt(int index) const {
+    for (Stage* s : Stages())
+        if (s->index == index) return s;
+    return nullptr;
+}
+
+SchoolManager* BotWorld::Pilot() const {
+    const std::vector<SchoolManager*> found = _engine.GetWorld().FindAllObjectsOfType<SchoolManager>();
+    return found.empty() ? nullptr : found.front();
+}
+
+FlyingSchool* BotWorld::School() const {
+    const std::vector<FlyingSchool*> found = _engine.GetWorld().FindAllObjectsOfType<FlyingSchool>();
+    return found.empty() ? nullptr : found.front();
+}
+
+UpgradableElementMath* BotWorld::SchoolMath() const {
+    const FlyingSchool* school = School();
+    return school != nullptr ? school->MathParams() : nullptr;
+}
+
+Map* BotWorld::GetMap() const {
+    const std::vector<Map*> found = _engine.GetWorld().FindAllObjectsOfType<Map>();
+    return found.empty() ? nullptr : found.front();
+}
+
+Location* BotWorld::LocationAt(int index) const {
+    const Map* map = GetMap();
+    if (map == nullptr) return nullptr;
+    for (const Handle<Location>& l : map->locations)
+        if (l && l->index == index) return l.Get();
+    return nullptr;
+}
+
+Currency* BotWorld::Coins() const {
+    return Stage::_currencyModule != nullptr ? &Stage::_currencyModule->Coins() : nullptr;
+}
+
+ExperienceModule* BotWorld::Ranks() const { return Stage::_experienceModule; }
+
+BirdsModule* BotWorld::Catalogue() const { return Stage::_birdsModule; }
+
+bool BotWorld::Reaches(const GameObject& object) const {
+    return object.ActiveInHierarchy() && TapPoint::Reaches(_engine.GetWorld(), _engine.GetScreen(), object);
+}
+
+BotObservation BotWorld::Observe() const {
+    BotObservation o;
+    const ExperienceModule* ranks = Ranks();
+    o.coins = Coins() != nullptr ? Coins()->Current() : 0;
+    o.location = SaveModule::CurrentLocationId();
+    o.rank = ranks != nullptr ? ranks->Rank() : 1;
+    o.rankWaiting = ranks != nullptr && ranks->IsWaitingForClaim();
+
+    for (const Stage* stage : Stages()) {
+        BotStageFacts s;
+        s.index = stage->index;
+        s.unlocked = stage->IsUnlocked();
+        const StageView* view = stage->View();
+        s.canUnlock =
+            !s.unlocked && stage->CanUnlockForCurrencies() && (view == nullptr || view->IsVisible());
+        s.unlockPrice = stage->BalanceParams().coinsPrice;
+        s.maxNests = static_cast<int>(stage->nests.size());
+        s.nests = std::min(s.maxNests, stage->PurchasedNests() + 1);
+        if (const NestsMath* nests = stage->GetNestsMath()) {
+            s.nestPrice = s.nests < s.maxNests ? nests->NestNestPrice() : kNoPrice;
+            s.nestsLevel = Levelled(*nests);
+            s.cycle = Cycle(*nests, s.nestsLevel.level);
+            s.nextCycle =
+                Cycle(*nests, std::min(nests->MaxLevel(), s.nestsLevel.level + s.nestsLevel.levels));
+        }
+        if (const Reception* desk = stage->reception.Get()) {
+            s.reachable = s.unlocked && Reaches(desk->GetGameObject());
+            s.kinds = desk->UnlockedBirdsCount();
+            s.kindBonus = ReceptionMath::birdProfitBonus;
+            if (const ReceptionMath* math = desk->MathParams()) {
+                s.kindPrice = s.kinds < s.maxKinds ? math->NextBirdPrice() : kNoPrice;
+                s.deskLevel = Levelled(*math);
+                const int next = std::min(math->MaxLevel(), s.deskLevel.level + s.deskLevel.levels);
+                s.profit = math->GetServiceProfit(s.deskLevel.level);
+                s.nextProfit = math->GetServiceProfit(next);
+                s.arrival = math->GetClientArrivalTime(s.deskLevel.level);
+                s.nextArrival = math->GetClientArrivalTime(next);
+                s.service = math->GetServiceTime(s.deskLevel.level);
+                s.nextService = math->GetServiceTime(next);
+            }
+        }
+        if (const StageManager* m = stage->manager.Get()) s.manager = ManagerFacts(*m, o.rank);
+        o.stages.push_back(s);
+    }
+    std::sort(o.stages.begin(), o.stages.end(),
+              [](const BotStageFacts& a, const BotStageFacts& b) { return a.index < b.index; });
+
+    if (const SchoolManager* pilot = Pilot()) o.school.pilot = ManagerFacts(*pilot, o.rank);
+    if (const FlyingSchool* school = School(); school != nullptr && school->MathParams() != nullptr) {
+        const FlyingSchoolMath& math = *school->MathParams();
+        o.school.present = true;
+        o.school.level = Levelled(math);
+        const int next = std::min(math.MaxLevel(), o.school.level.level + o.school.level.levels);
+        o.school.profit = math.GetProfit(o.school.level.level);
+        o.school.nextProfit = math.GetProfit(next);
+        o.school.learning = math.GetLearningTime(o.school.level.level);
+        o.school.nextLearning = math.GetLearningTime(next);
+    }
+
+    if (const Map* map = GetMap()) {
+        o.mapUnlocked = map->IsUnlocked();
+        for (const Handle<Location>& handle : map->locations) {
+            const Location* l = handle.Get();
+            if (l == nullptr) continue;
+            BotLocationFacts facts;
+            facts.index = l->index;
+            facts.unlocked = l->IsUnlocked();
+            facts.loaded = l->IsLoaded();
+            facts.price = l->Price().value_or(kNoPrice);
+            o.locations.push_back(facts);
+        }
+        std::sort(o.locations.begin(), o.locations.end(),
+                  [](const BotLocationFacts& a, const BotLocationFacts& b) { return a.index < b.index; });
+    }
+    return o;
+}
+
+GameObject* BotWorld::FindTap() const {
+    // Birds waiting for a finger first, then timers worth speeding up.
+    std::vector<GameObject*> boosts;
+    for (Stage* stage : Stages()) {
+        if (!stage->IsUnlocked()) continue;
+        Reception* desk = stage->reception.Get();
+        if (desk == nullptr || desk->UnlockedBirdsCount() == 0) continue;
+        const bool hired = stage->IsManagerHired();
+        if (!hired && desk->CanStart() && desk->IsDone() && Reaches(desk->GetGameObject()))
+            return &desk->GetGameObject();
+        for (const Handle<Nest>& handle : stage->nests) {
+            Nest* nest = handle.Get();
+            if (nest == nullptr || !nest->IsPurchased()) continue;
+            if (nest->IsCycleFinished()) {
+                if (!hired && nest->AssignedBird() != nullptr && stage->IsAnyBusStopPositionEmpty() &&
+                    Reaches(nest->GetGameObject()))
+                    return &nest->GetGameObject();
+            } else if (nest->CurrentStep() != Nest::Step::None && !nest->IsBoostActive()) {
+                boosts.push_back(&nest->GetGameObject());
+            }
+        }
+        if (desk->IsServing() && !desk->IsBoostActive()) boosts.push_back(&desk->GetGameObject());
+        if (BirdsSpawner* spawner = desk->spawner.Get())
+            if (spawner->CanSpawn() && !spawner->IsBoostActive() && spawner->TimeLeft() > 0)
+                boosts.push_back(&spawner->GetGameObject());
+    }
+    if (const FlyingSchool* school = School()) {
+        const SchoolManager* pilot = Pilot();
+        if (pilot == nullptr || !pilot->IsUnlocked()) {
+            for (Bird* bird : school->ReadyBirds())
+                if (Reaches(bird->GetGameObject())) return &bird->GetGameObject();
+            for (Bird* bird : school->Trainees())
+                if (Reaches(bird->GetGameObject())) return &bird->GetGameObject();
+        }
+    }
+    for (GameObject* object : boosts)
+        if (Reaches(*object)) return object;
+    return nullptr;
+}
+
+}  // namespace pv

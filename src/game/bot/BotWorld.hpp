@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "game/bot/BotObservation.hpp"
+
+namespace pv {
+
+class BirdsModule;
+class Currency;
+class Engine;
+class ExperienceModule;
+class FlyingSchool;
+class GameObject;
+class Location;
+class Map;
+class SchoolManager;
+class Stage;
+class UpgradableElementMath;
+
+// The built-in player's eyes: finds the world's objects the way the level places them and reads
+// them into the plain observation the policy decides on. It reads only; BotActuator acts.
+class BotWorld {
+public:
+    explicit BotWorld(Engine& engine) : _engine(engine) {}
+
+    // False until the balance is in and the level is built.
+    bool Ready() const;
+    BotObservation Observe() const;
+
+    std::vector<Stage*> Stages() const;
+    Stage* StageAt(int index) const;
+    FlyingSchool* School() const;
+    SchoolManager* Pilot() const;
+    // The school's level and prices; null while the level has no school.
+    UpgradableElementMath* SchoolMath() const;
+    Map* GetMap() const;
+    Location* LocationAt(int index) const;
+
+    Currency* Coins() const;
+    ExperienceModule* Ranks() const;
+    BirdsModule* Catalogue() const;
+
+    // Whether a finger at the object's screen point lands on the object itself.
+    bool Reaches(const GameObject& object) const;
+    // The most useful thing to tap now, as an attentive player sees it: a parent waiting at a desk, a
+    // young bird waiting in its nest, a trainee ready to fly; else a running timer to speed up. Only
+    // what a finger can reach; null when nothing is worth a tap.
+    GameObject* FindTap() const;
+
+private:
+    Engine& _engine;
+};
+
+}  // namespace pv

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "game/bot/BotPolicy.hpp"
+
+namespace pv {
+namespace {
+
+BotStageFacts OpenStage(int index, double scale) {
+    BotStageFacts s;
+    s.index = index;
+    s.unlocked = true;
+    s.canUnlock = false;
+    s.unlockPrice = 100 * scale;
+    s.reachable = true;
+    s.kinds = 2;
+    s.kindPrice = 150 * scale;
+    s.nests = 2;
+    s.maxNests = 4;
+    s.nestPrice = 40 * scale;
+    s.nestsLevel = {2, false, 10 * scale, 1};
+    s.cycle = 9.8f;
+    s.nextCycle = 9.6f;
+    s.deskLevel = {2, false, 12 * scale, 1};
+    s.profit = 2.6 * scale;
+    s.nextProfit = 2.7 * scale;
+    s.arrival = s.nextArrival = 3.9f;
+    s.service = s.nextService = 2.0f;
+    s.manager.hired = true;
+    s.manager.canHire = true;
+    s.manager.hirePrice = 150 * scale;
+    s.manager.upgrade = {1, false, 220 * scale, 1};
+    s.manager.speed = 1.1f;
+    s.manager.nextSpeed = 1.2f;
+    return s;
+}
+
+// A player past the first location's opening purchases: two stages running, a third one locked.
+BotObservation PastTheOpening() {
+    BotObservation o;
+    o.coins = 0;
+    o.rank = 3;
+    o.stages = {OpenStage(0, 1), OpenStage(1, 3), OpenStage(2, 9)};
+    o.stages[2].unlocked = false;
+    o.stages[2].kinds = 0;
+    o.school.present = true;
+    o.school.level = {2, false, 12, 1};
+    o.school.profit = 3.2;
+    o.school.nextProfit = 3.4;
+    o.school.learning = o.school.nextLearning = 3;
+    o.school.pilot.canHire = false;
+    o.locations = {{0, true, true, 0}, {1, false, false, 400e6}};
+    return o;
+}
+
+// A new player: ten coins and a locked first stage.
+BotObservation NewPlayer() {
+    BotObservation o = PastTheOpening();
+    o.coins = 10;
+    o.rank = 1;
+    for (BotStageFacts& s : o.stages) {
+        s.unlocked = false;
+        s.kinds = 0;
+        s.nests = 1;
+        s.nestsLevel.level = s.deskLevel.level = 1;
+        s.manager.hired = false;
+        s.manager.canHire = false;
+    }
+    o.stages[0].canUnlock = true;
+    o.stages[0].unlockPrice = 5;
+    o.stages[0].kindPrice = 1;
+    o.school.level.level = 1;
+    return o;
+}
+
+}  // namespace
+
+void PrintTo(const BotAction& a, std::ostream* out) { *out << a.Describe(); }
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::function<BotObservation()> make;
+    BotAction expected;
+};
+
+TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
+    const Case cases[] = {
+        {"a new player buys the first stage", NewPlayer, {BotActionKind::UnlockStage, 0}},
+        {"then its first bird",
+         [] {
+             BotObservation o = NewPlayer();
+             o.coins = 5;
+             o.stages[0].unlocked = true;
+             return o;
+         },
+         {BotActionKind::DrawKind, 0}},
+        {"then saves for the desk before the cheaper nest upgrade, as the opening teaches",
+         [] {
+             BotObservation o = NewPlayer();
+             o.coins = 11;  // the nests' 10 is affordable, the desk's 12 is not
+             o.stages[0].unlocked = true;
+             o.stages[0].kinds = 1;
+             return o;
+         },
+         {}},
+        {"an opening step the rank does not allow yet gives way to other buys",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.stages[0].manager.hired = false;
+             o.stages[0].manager.canHire = false;
+             o.coins = 200;
+             return o;
+         },
+         {BotActionKind::BuyNest, 1}},
+        {"a waiting rank-up is claimed before anything is bought",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.rankWaiting = true;
+             o.coins = 1e9;
+             return o;
+         },
+         {BotActionKind::ClaimRank, -1}},
+        {"a hired manager's ready booster is started",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.stages[1].manager.canBoost = true;
+             return o;
+         },
+         {BotActionKind::ActivateBooster, 1}},
+        {"an unlocked stage without a bird gets its first bird first",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.stages[1].kinds = 0;
+             o.coins = 1e6;
+             return o;
+         },
+         {BotActionKind::DrawKind, 1}},
+        {"a stage out of reach gets its manager before anything but its bird",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.stages[1].manager.hired = false;
+             o.stages[1].reachable = false;
+             o.coins = 100;  // short of the hire price
+             return o;
+         },
+         {}},
+        {"the next stage is saved for when it costs a few minutes of income",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.stages[2].canUnlock = true;
+             o.coins = 899;  // everything else is affordable
+             o.stages[2].unlockPrice = 900;
+             return o;
+         },
+         {}},
+        {"and bought once affordable",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.stages[2].canUnlock = true;
+             o.coins = 900;
+             o.stages[2].unlockPrice = 900;
+             return o;
+         },
+         {BotActionKind::UnlockStage, 2}},
+        {"the next location is bought once affordable and the map is open",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.mapUnlocked = true;
+             o.coins = 400e6;
+             return o;
+         },
+         {BotActionKind::BuyLocation, 1}},
+        {"a location is no goal while the map is locked",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.coins = 400e6;
+             return o;
+         },
+         {BotActionKind::BuyNest, 0}},
+        // Both stages' third nests add the same share of throughput, and each bird pays the school alike.
+        {"the cheaper of two equal nests beats the upgrades",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.coins = 1000;
+             return o;
+         },
+         {BotActionKind::BuyNest, 0}},
+        {"a far better buy within a minute of income is waited for",
+         [] {
+             BotObservation o = PastTheOpening();
+             for (BotStageFacts& s : o.stages) s.nestPrice = 1e9;
+             o.stages[1].nestsLevel.price = 1e9;
+             o.stages[0].nestPrice = 12;  // the best buy; everything else is dearer per coin
+             o.coins = 11;
+             return o;
+         },
+         {}},
+        {"nothing is offered: nothing is bought",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.coins = 1e12;
+             o.school.present = false;
+             o.stages.resize(2);
+             for (BotStageFacts& s : o.stages) {
+                 s.kinds = s.maxKinds;
+                 s.nests = s.maxNests;
+                 s.nestsLevel.maxed = s.deskLevel.maxed = s.manager.upgrade.maxed = true;
+             }
+             return o;
+         },
+         {}},
+    };
+    const BotPolicy policy;
+    for (const Case& c : cases) {
+        const BotAction chosen = policy.Choose(c.make());
+        EXPECT_EQ(chosen, c.expected)
+            << c.name << ": chose " << chosen.Describe() << ", expected " << c.expected.Describe();
+    }
+}
+
+TEST(BotPolicy, IncomeModelCountsOnlyStagesThatCanRun) {
+    const BotPolicy policy;
+    BotObservation o = PastTheOpening();
+    o.stages.resize(1);
+    const double both = policy.IncomePerSecond(o);
+    ASSERT_GT(both, 0);
+
+    // An unattended stage out of a finger's reach earns nothing until its manager is hired.
+    BotObservation away = o;
+    away.stages[0].manager.hired = false;
+    away.stages[0].reachable = false;
+    away.school.present = false;
+    EXPECT_EQ(policy.IncomePerSecond(away), 0);
+    BotAction hire{BotActionKind::HireManager, 0, away.stages[0].manager.hirePrice};
+    EXPECT_GT(policy.Value(away, hire), 0);
+
+    // A stage with no bird kind earns nothing; the school earns only from the birds it gets.
+    BotObservation empty = o;
+    empty.stages[0].kinds = 0;
+    EXPECT_EQ(policy.IncomePerSecond(empty), 0);
+
+    // The desk's limit: a faster nest cycle cannot raise what the desk's arrivals cap.
+    BotObservation capped = o;
+    capped.stages[0].nests = 4;
+    capped.stages[0].arrival = 100;
+    capped.stages[0].nextCycle = 1;
+    EXPECT_EQ(policy.Value(capped, {BotActionKind::UpgradeNests, 0, 10}), 0);
+}
+
+TEST(BotPolicy, ApplyingAPurchaseChangesOnlyWhatItBuys) {
+    const BotObservation o = PastTheOpening();
+    const BotObservation kind = BotPolicy::Apply(o, {BotActionKind::DrawKind, 0, 150});
+    EXPECT_EQ(kind.stages[0].kinds, 3);
+    // Two kinds pay 1.25 times the base, three 1.5 times.
+    EXPECT_NEAR(kind.stages[0].profit, o.stages[0].profit * 1.5 / 1.25, 1e-9);
+    EXPECT_DOUBLE_EQ(kind.coins, o.coins - 150);
+    EXPECT_EQ(kind.stages[1].kinds, o.stages[1].kinds);
+
+    const BotObservation unlocked = BotPolicy::Apply(o, {BotActionKind::UnlockStage, 2, 900});
+    EXPECT_TRUE(unlocked.stages[2].unlocked);
+    EXPECT_EQ(unlocked.stages[2].kinds, 1) << "a stage is valued with the first bird it needs";
+
+    const BotObservation pilot = BotPolicy::Apply(o, {BotActionKind::HireManager, -1, 300});
+    EXPECT_TRUE(pilot.school.pilot.hired);
+    EXPECT_EQ(pilot.stages[0].manager.hired, o.stages[0].manager.hired);
+}
+
+}  // namespace
+}  // namespace pv

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/bot/BotSummary.hpp"
+
+namespace pv {
+namespace {
+
+TEST(BotSummary, TheLineReadsBackFieldForField) {
+    BotSummary s;
+    s.seconds = 3600;
+    s.coins = 9007199254740993;  // past a double's whole numbers: printed as an integer, not rounded
+    s.rank = 9;
+    s.location = 1;
+    s.stages = 5;
+    s.served = 812;
+    s.graduates = 790;
+    s.onRoad = 22;
+    const std::string line = s.Line();
+    EXPECT_EQ(line,
+              "summary: seconds=3600 coins=9007199254740993 rank=9 location=1 stages=5 served=812 "
+              "graduates=790 on_road=22");
+    ASSERT_TRUE(BotSummary::Parse(line));
+    EXPECT_EQ(*BotSummary::Parse(line), s);
+}
+
+TEST(BotSummary, AnythingElseIsNotASummary) {
+    const char* const bad[] = {
+        "",
+        "run: session=1 game_seconds=1.0",
+        "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0",  // on_road missing
+        "summary: seconds=1 coins=2.5 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0",
+        "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 on_road=1",
+        "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 laps=3",
+        "summary: seconds=1 coins= rank=1 location=0 stages=1 served=0 graduates=0 on_road=0",
+        "summary: seconds=1 coins 2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0",
+    };
+    for (const char* line : bad) EXPECT_FALSE(BotSummary::Parse(line)) << line;
+}
+
+}  // namespace
+}  // namespace pv
