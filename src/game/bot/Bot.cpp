@@ -19,8 +19,7 @@ Bot::Bot(Engine& engine, BotSettings settings)
       _world(engine),
       _actuator(engine, _world),
       _policy(settings.policy),
-      _clock(settings.clock) {
-}
+      _clock(settings.clock) {}
 
 Bot::~Bot() = default;
 
@@ -34,9 +33,11 @@ bool Bot::Shop() {
     ++_stats.purchases;
     ++_stats.done[action.kind];
     if (action.price > 0) {
-        char price[64];
-        std::snprintf(price, sizeof price, "%.0f", action.price);
-        Log::Info("[Bot] " + action.Describe() + " for " + price);
+        // With the minute of play, so a run's log reads as its pacing.
+        char line[96];
+        std::snprintf(line, sizeof line, " for %.0f at %.1f min", action.price,
+                      _engine.GetTime().GameTime() / 60.0);
+        Log::Info("[Bot] " + action.Describe() + line);
     }
     return true;
 }

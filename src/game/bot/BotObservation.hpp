@@ -24,7 +24,8 @@ struct BotManagerFacts {
     bool canHire = false;  // the rank allows it
     double hirePrice = kNoPrice;
     BotLevelled upgrade;
-    float speed = 1, nextSpeed = 1;  // speed multiplier now and after the upgrade
+    float speed = 1, nextSpeed = 1;  // speed multiplier now and after the upgrade, no booster running
+    float boostGain = 0;             // average speed a booster adds when started whenever it is ready
     bool canBoost = false;           // hired and the booster is ready
 };
 
@@ -59,6 +60,8 @@ struct BotSchoolFacts {
     BotLevelled level;
     double profit = 0, nextProfit = 0;  // per graduate, before any booster
     float learning = 3, nextLearning = 3;
+    float departure = 0.4f;  // seconds between a hired pilot's departures at speed 1
+    int waiting = 0;         // birds on the waiting list
     BotManagerFacts pilot;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pv {
 namespace {
@@ -22,6 +23,11 @@ double KindFactor(const BotStageFacts& s, int kinds) {
     return 1.0 + static_cast<double>(s.kindBonus) * std::max(0, kinds - 1);
 }
 
+// A hired manager's booster is started whenever it is ready, so it counts at its average.
+double Speed(const BotManagerFacts& m) {
+    return std::max(0.01, static_cast<double>(m.speed) + (m.hired ? m.boostGain : 0.0f));
+}
+
 }  // namespace
 
 double BotPolicy::IncomePerSecond(const BotObservation& o) const {
@@ -32,7 +38,7 @@ double BotPolicy::IncomePerSecond(const BotObservation& o) const {
         const bool hired = s.manager.hired;
         // Without a manager nothing there moves unless a finger reaches it.
         if (!hired && !s.reachable) continue;
-        const double speed = std::max(0.01f, s.manager.speed);
+        const double speed = Speed(s.manager);
         const double tap = hired ? 0.0 : _settings.tapDelay;
         const double arrival = speed / std::max(0.01f, s.arrival);
         const double service = 1.0 / (std::max(0.01f, s.service) + tap);
@@ -42,12 +48,23 @@ double BotPolicy::IncomePerSecond(const BotObservation& o) const {
         birds += rate;
     }
     if (o.school.present) {
-        double rate = std::min(birds, std::max(0.01f, o.school.pilot.speed) /
-                                          static_cast<double>(std::max(0.01f, o.school.learning)));
-        if (!o.school.pilot.hired) rate = std::min(rate, static_cast<double>(_settings.traineeTaps));
-        income += rate * o.school.profit;
+        // Coins come at the departures: birds the school cannot train yet wait on the list and pay
+        // nothing, and a long list keeps it busy even when the stages send fewer.
+        const double sent =
+            o.school.waiting >= _settings.backlogBirds ? std::numeric_limits<double>::infinity() : birds;
+        income += std::min(sent, SchoolCapacity(o)) * o.school.profit;
     }
     return income;
+}
+
+double BotPolicy::SchoolCapacity(const BotObservation& o) const {
+    if (!o.school.present) return 0;
+    const BotManagerFacts& pilot = o.school.pilot;
+    const double speed = Speed(pilot);
+    const double training = speed / std::max(0.01f, o.school.learning);
+    const double departures = pilot.hired ? speed / std::max(0.01f, o.school.departure)
+                                          : static_cast<double>(_settings.traineeTaps);
+    return std::min(training, departures);
 }
 
 BotObservation BotPolicy::Apply(const BotObservation& o, const BotAction& a) {
@@ -100,8 +117,19 @@ BotObservation BotPolicy::Apply(const BotObservation& o, const BotAction& a) {
 
 double BotPolicy::Value(const BotObservation& o, const BotAction& a) const {
     if (!(a.price > 0) || !std::isfinite(a.price)) return 0;
-    const double gain = IncomePerSecond(Apply(o, a)) - IncomePerSecond(o);
-    return gain > 0 ? gain / a.price : 0;
+    const double before = IncomePerSecond(o);
+    const BotObservation after = Apply(o, a);
+    double value = (IncomePerSecond(after) - before) / a.price;
+    if (a.kind == BotActionKind::HireManager) {
+        const BotStageFacts* s = StageAt(after, a.target);
+        const BotManagerFacts* m = a.target < 0 ? &after.school.pilot : s != nullptr ? &s->manager : nullptr;
+        if (m != nullptr && !m->upgrade.maxed && std::isfinite(m->upgrade.price) && m->upgrade.price > 0) {
+            const BotAction upgrade{BotActionKind::UpgradeManager, a.target, m->upgrade.price};
+            const double both = (IncomePerSecond(Apply(after, upgrade)) - before) / (a.price + upgrade.price);
+            value = std::max(value, both);
+        }
+    }
+    return value > 0 ? value : 0;
 }
 
 std::vector<BotAction> BotPolicy::Candidates(const BotObservation& o) const {

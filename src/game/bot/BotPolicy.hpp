@@ -12,6 +12,7 @@ struct BotPolicySettings {
     float tapDelay = 0.7f;      // seconds from a bird waiting to the player's tap
     float nestOverhead = 2.5f;  // a nest's flight in and hop out, seconds
     float traineeTaps = 0.5f;   // trainees sent off per second without a pilot, between other taps
+    int backlogBirds = 10;      // a waiting list this long keeps the school busy whatever the stages send
     double saveSeconds = 60;    // income the player is willing to wait for a better buy
     double stageSeconds = 480;  // a stage is saved for when it costs at most this much income
     double locationSeconds = 1800;
@@ -34,7 +35,10 @@ public:
 
     // The model: coins a second from every stage's desk and the school's graduates.
     double IncomePerSecond(const BotObservation& o) const;
-    // Added income per second per coin; 0 for what the model does not value.
+    // Graduates a second the school can turn out: training and departures, whatever it is sent.
+    double SchoolCapacity(const BotObservation& o) const;
+    // Added income per second per coin; 0 for what the model does not value. A hire is also valued
+    // together with the manager's first upgrade, which only a hired manager can take.
     double Value(const BotObservation& o, const BotAction& a) const;
     // Every purchase the game offers now, affordable or not.
     std::vector<BotAction> Candidates(const BotObservation& o) const;

@@ -42,7 +42,8 @@ BotLevelled Levelled(const UpgradableElementMath& math) {
     return out;
 }
 
-BotManagerFacts ManagerFacts(const ManagerBase& m, int rank) {
+// boosterMultiplier replaces the base speed of 1 while a booster runs.
+BotManagerFacts ManagerFacts(const ManagerBase& m, int rank, float boosterMultiplier) {
     BotManagerFacts out;
     out.hired = m.IsUnlocked();
     out.canHire = rank >= m.Params().unlockRank;
@@ -53,8 +54,11 @@ BotManagerFacts ManagerFacts(const ManagerBase& m, int rank) {
         out.upgrade.levels = 1;
         out.upgrade.price = m.UpgradePrice();
     }
-    out.speed = m.SpeedMultiplier();
-    out.nextSpeed = out.speed - m.WorkSpeed() + m.NextWorkSpeed();
+    out.speed = 1.0f + m.WorkSpeed();
+    out.nextSpeed = 1.0f + m.NextWorkSpeed();
+    const float cycle = m.BoosterDuration() + m.Cooldown();
+    if (cycle > 0 && boosterMultiplier > 1)
+        out.boostGain = (boosterMultiplier - 1.0f) * m.BoosterDuration() / cycle;
     out.canBoost = out.hired && m.CanActivateBooster();
     return out;
 }
@@ -164,13 +168,15 @@ BotObservation BotWorld::Observe() const {
                 s.nextService = math->GetServiceTime(next);
             }
         }
-        if (const StageManager* m = stage->manager.Get()) s.manager = ManagerFacts(*m, o.rank);
+        if (const StageManager* m = stage->manager.Get())
+            s.manager = ManagerFacts(*m, o.rank, StageManager::_boosterMultiplier);
         o.stages.push_back(s);
     }
     std::sort(o.stages.begin(), o.stages.end(),
               [](const BotStageFacts& a, const BotStageFacts& b) { return a.index < b.index; });
 
-    if (const SchoolManager* pilot = Pilot()) o.school.pilot = ManagerFacts(*pilot, o.rank);
+    if (const SchoolManager* pilot = Pilot())
+        o.school.pilot = ManagerFacts(*pilot, o.rank, SchoolManager::_boosterMultiplier);
     if (const FlyingSchool* school = School(); school != nullptr && school->MathParams() != nullptr) {
         const FlyingSchoolMath& math = *school->MathParams();
         o.school.present = true;
@@ -180,6 +186,8 @@ BotObservation BotWorld::Observe() const {
         o.school.nextProfit = math.GetProfit(next);
         o.school.learning = math.GetLearningTime(o.school.level.level);
         o.school.nextLearning = math.GetLearningTime(next);
+        o.school.departure = FlyingSchool::_baseBirdsDepartureInterval;
+        o.school.waiting = static_cast<int>(school->BirdsQueue().size());
     }
 
     if (const Map* map = GetMap()) {

@@ -75,6 +75,26 @@ BotObservation NewPlayer() {
     return o;
 }
 
+// One running stage with everything bought but the pilot; the school trains slower than it could.
+BotObservation OnlyThePilotLeft() {
+    BotObservation o = PastTheOpening();
+    o.coins = 1e6;
+    o.stages.resize(1);
+    BotStageFacts& s = o.stages[0];
+    s.kinds = s.maxKinds;
+    s.nests = s.maxNests;
+    s.nestsLevel.maxed = s.deskLevel.maxed = s.manager.upgrade.maxed = true;
+    o.school.level.maxed = true;
+    o.school.learning = 3;
+    BotManagerFacts& pilot = o.school.pilot;
+    pilot.canHire = true;
+    pilot.hirePrice = 300;
+    pilot.upgrade = {1, false, 450, 1};
+    pilot.speed = 1.1f;
+    pilot.nextSpeed = 1.2f;
+    return o;
+}
+
 }  // namespace
 
 void PrintTo(const BotAction& a, std::ostream* out) { *out << a.Describe(); }
@@ -199,6 +219,31 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
              return o;
          },
          {}},
+        // The stage sends 0.28 birds a second and the school trains 0.37: more speed there earns nothing.
+        {"the pilot is not hired while the school keeps up with the stages", OnlyThePilotLeft, {}},
+        // Only a hired pilot can be upgraded; the hire alone does not speed up the training.
+        {"a long waiting list makes the pilot worth hiring",
+         [] {
+             BotObservation o = OnlyThePilotLeft();
+             o.school.waiting = 400;
+             return o;
+         },
+         {BotActionKind::HireManager, -1}},
+        {"and then upgrading",
+         [] {
+             BotObservation o = OnlyThePilotLeft();
+             o.school.waiting = 400;
+             o.school.pilot.hired = true;
+             return o;
+         },
+         {BotActionKind::UpgradeManager, -1}},
+        {"a short waiting list is no backlog",
+         [] {
+             BotObservation o = OnlyThePilotLeft();
+             o.school.waiting = 3;
+             return o;
+         },
+         {}},
         {"nothing is offered: nothing is bought",
          [] {
              BotObservation o = PastTheOpening();
@@ -249,6 +294,68 @@ TEST(BotPolicy, IncomeModelCountsOnlyStagesThatCanRun) {
     capped.stages[0].arrival = 100;
     capped.stages[0].nextCycle = 1;
     EXPECT_EQ(policy.Value(capped, {BotActionKind::UpgradeNests, 0, 10}), 0);
+}
+
+TEST(BotPolicy, SchoolCapacityIsTheSlowerOfTrainingAndDepartures) {
+    struct Capacity {
+        const char* name;
+        float learning;
+        bool hired;
+        float speed, boostGain;
+        double expected;
+    };
+    const Capacity cases[] = {
+        {"training is the limit", 3, false, 1, 0, 1.0 / 3},
+        {"without a pilot the player's taps are", 1, false, 1, 0, 0.5},
+        {"a hired pilot sends them off as fast as they train", 1, true, 1, 0, 1},
+        {"and past its departure interval it is the limit", 0.2f, true, 1, 0, 2.5},
+        {"the pilot's level and its booster speed up the training", 3, true, 1.1f, 0.2f, 1.3 / 3},
+        {"an unhired pilot's booster is never started", 3, false, 1.1f, 0.2f, 1.1 / 3},
+    };
+    const BotPolicy policy;
+    for (const Capacity& c : cases) {
+        BotObservation o = PastTheOpening();
+        o.school.learning = c.learning;
+        o.school.departure = 0.4f;
+        o.school.pilot.hired = c.hired;
+        o.school.pilot.speed = c.speed;
+        o.school.pilot.boostGain = c.boostGain;
+        EXPECT_NEAR(policy.SchoolCapacity(o), c.expected, 1e-6) << c.name;
+    }
+    BotObservation none = PastTheOpening();
+    none.school.present = false;
+    EXPECT_EQ(policy.SchoolCapacity(none), 0);
+}
+
+TEST(BotPolicy, BirdsTheSchoolCannotTrainEarnOnlyAtTheDesk) {
+    const BotPolicy policy;
+    BotObservation o = PastTheOpening();               // two stages send 0.35 birds a second
+    o.school.learning = o.school.nextLearning = 1.5f;  // the school could take 0.5
+    const BotAction nest{BotActionKind::BuyNest, 0, 40};
+    const BotAction school{BotActionKind::UpgradeSchool, -1, 12};
+    const double deskOnly = policy.IncomePerSecond([&] {
+        BotObservation d = o;
+        d.school.present = false;
+        return d;
+    }());
+    EXPECT_NEAR(policy.IncomePerSecond(o) - deskOnly, 0.35 * o.school.profit, 0.01);
+
+    // A backlog: the school trains at its full rate whatever the stages send, and a stage's extra birds
+    // would only join the list.
+    BotObservation backlog = o;
+    backlog.school.waiting = policy.Settings().backlogBirds;
+    EXPECT_NEAR(policy.IncomePerSecond(backlog) - deskOnly, 0.5 * o.school.profit, 1e-9);
+    EXPECT_LT(policy.Value(backlog, nest), policy.Value(o, nest));
+    EXPECT_GT(policy.Value(backlog, school), policy.Value(o, school));
+
+    BotObservation full = o;
+    full.school.learning = full.school.nextLearning = 6;  // 0.17 a second, fewer than the stages send
+    const BotObservation more = BotPolicy::Apply(full, nest);
+    const double deskGain = policy.IncomePerSecond(more) - policy.IncomePerSecond(full);
+    BotObservation fullDesk = full, moreDesk = more;
+    fullDesk.school.present = moreDesk.school.present = false;
+    EXPECT_NEAR(deskGain, policy.IncomePerSecond(moreDesk) - policy.IncomePerSecond(fullDesk), 1e-9)
+        << "a full school adds nothing for more birds";
 }
 
 TEST(BotPolicy, ApplyingAPurchaseChangesOnlyWhatItBuys) {
