@@ -319,9 +319,10 @@ def progress_ring():
 
 
 def progress_mask(steps=180):
-    """A disc whose alpha rises clockwise from the top, from 1/steps to 1.
+    """A disc whose alpha falls clockwise from the top, from 1 to 1/steps, so that a ring shown where the
+    alpha is above 1 - progress fills clockwise from 12 o'clock.
 
-    Each layer is a pie from its start angle round to the top; layer i's opacity is 1/(steps - i)
+    Drawn rising clockwise, then mirrored. Each layer is a pie from its start angle round to the top; layer i's opacity is 1/(steps - i)
     so that i+1 stacked layers add up to (i+1)/steps, with no seams between neighbours."""
     cx = cy = 55
     r = 56
@@ -336,7 +337,7 @@ def progress_mask(steps=180):
             large = 1 if a < math.pi else 0
             d = f"M{cx} {cy}L{x:.2f} {y:.2f}A{r} {r} 0 {large} 1 {cx} {cy - r}Z"
         body += f'<path d="{d}" fill="{P["cream"]}" fill-opacity="{opacity:.5f}"/>'
-    return body
+    return f'<g transform="translate({2 * cx} 0) scale(-1 1)">{body}</g>'
 
 
 def reminder():

@@ -52,6 +52,7 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 SdlRenderer::SdlRenderer(SDL_Renderer& renderer, std::string assetsFolder)
     : _renderer(renderer),
       _images(renderer, assetsFolder),
+      _masks(renderer, _images),
       _texts(renderer, SdlTextCache::DefaultFolders(assetsFolder)) {}
 
 void SdlRenderer::SetClip(const SDL_Rect& clip) {
@@ -83,17 +84,26 @@ void SdlRenderer::Draw(const DrawList& list, const Screen& screen) {
     }
     SDL_RenderSetClipRect(&_renderer, nullptr);
     _images.EndFrame();
+    _masks.EndFrame();
     _texts.EndFrame();
 }
 
 void SdlRenderer::DrawItemClipped(const DrawPass& pass, const DrawList& list, const DrawItem& item,
                                   float pixelsPerUnit) {
     const SDL_Rect viewport = ToPixels(pass.viewport);
+    SdlMaskComposer::Result cut;
+    if (item.maskInteraction != SpriteMaskInteraction::None && _masks.Compose(list, item, cut)) {
+        const SDL_FRect& d = cut.dst;
+        const Vector2 quad[4] = {{d.x, d.y}, {d.x + d.w, d.y}, {d.x + d.w, d.y + d.h}, {d.x, d.y + d.h}};
+        SetClip(viewport);
+        DrawTexture(cut.texture, quad, item.color);
+        return;
+    }
     _clips.clear();
     if (item.maskInteraction == SpriteMaskInteraction::None || item.maskCount == 0) {
         _clips.push_back(viewport);
     } else {
-        // Masks are drawn as the rectangle around them all.
+        // The rectangle around the masks: exact for masks without pictures, the fallback otherwise.
         SDL_FRect m = BoundsOf(list.masks[list.maskRefs[item.firstMask]].corners);
         for (std::uint32_t k = 1; k < item.maskCount; ++k) {
             SDL_FRect o = BoundsOf(list.masks[list.maskRefs[item.firstMask + k]].corners);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/SdlMaskComposer.hpp"
 #include "backends/sdl/SdlTextCache.hpp"
 #include "backends/sdl/SvgImageCache.hpp"
 #include "engine/Color.hpp"
@@ -15,9 +16,10 @@ namespace pv {
 
 // Draws the engine's draw list with an SDL renderer: sprites as textured quads (tint, flips, rotation
 // and scale come resolved in the corners), plain rectangles, texts with their colour runs and inline
-// icons, and masks as clip rectangles. A sprite's SVG is rasterised at the camera's pixels per unit
-// times its scale, rounded to a power of two, so a bounce or a fade reuses one raster and a resized
-// window gets crisp new ones.
+// icons. A sprite under masks with pictures is cut by their alpha pixel by pixel; texts, turned
+// sprites and masks without pictures are clipped to the masks' rectangles. A sprite's SVG is rasterised at
+// the camera's pixels per unit times its scale, rounded to a power of two, so a bounce or a fade reuses one
+// raster and a resized window gets crisp new ones.
 class SdlRenderer {
 public:
     SdlRenderer(SDL_Renderer& renderer, std::string assetsFolder);
@@ -27,6 +29,7 @@ public:
 
     SvgImageCache& Images() { return _images; }
     SdlTextCache& Texts() { return _texts; }
+    SdlMaskComposer& Masks() { return _masks; }
 
     // The colour that stands in for an image that cannot be drawn.
     static constexpr Color PlaceholderColor{1.0f, 0.0f, 1.0f, 1.0f};
@@ -43,6 +46,7 @@ private:
 
     SDL_Renderer& _renderer;
     SvgImageCache _images;
+    SdlMaskComposer _masks;
     SdlTextCache _texts;
     // The clip rectangles of the item being drawn.
     std::vector<SDL_Rect> _clips;

@@ -104,13 +104,21 @@ std::optional<Vector2> SvgImageCache::NaturalSize(std::string_view image) {
     return std::nullopt;
 }
 
-TexturePtr SvgImageCache::Rasterise(const Doc& doc, int width, int height) {
+bool SvgImageCache::RenderPixels(const Doc& doc, int width, int height, Bitmap& out) {
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    const int stride = width * 4;
     if (doc.bitmap) {
-        TexturePtr texture(SDL_CreateTextureFromSurface(&_renderer, doc.bitmap.get()));
-        if (texture) SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-        return texture;
+        SurfacePtr target(SDL_CreateRGBSurfaceWithFormatFrom(out.pixels.data(), width, height, 32, stride,
+                                                             SDL_PIXELFORMAT_ARGB8888));
+        SurfacePtr source(SDL_ConvertSurfaceFormat(doc.bitmap.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!target || !source) return false;
+        SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+        return SDL_BlitScaled(source.get(), nullptr, target.get(), nullptr) == 0;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(out.pixels.data()), CAIRO_FORMAT_ARGB32, width, height, stride);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, width / static_cast<double>(doc.size.x), height / static_cast<double>(doc.size.y));
     RsvgRectangle viewport{0, 0, doc.size.x, doc.size.y};
@@ -123,20 +131,38 @@ TexturePtr SvgImageCache::Rasterise(const Doc& doc, int width, int height) {
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    TexturePtr texture;
-    if (drawn) {
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        Unpremultiply(data, width, height, stride);
-        texture.reset(
-            SDL_CreateTexture(&_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height));
-        if (texture) {
-            SDL_UpdateTexture(texture.get(), nullptr, data, stride);
-            SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-        }
-    }
     cairo_surface_destroy(surface);
+    if (drawn) Unpremultiply(reinterpret_cast<unsigned char*>(out.pixels.data()), width, height, stride);
+    return drawn;
+}
+
+TexturePtr SvgImageCache::Rasterise(const Doc& doc, int width, int height) {
+    if (doc.bitmap) {
+        TexturePtr texture(SDL_CreateTextureFromSurface(&_renderer, doc.bitmap.get()));
+        if (texture) SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+        return texture;
+    }
+    Bitmap pixels;
+    if (!RenderPixels(doc, width, height, pixels)) return nullptr;
+    TexturePtr texture(
+        SDL_CreateTexture(&_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height));
+    if (texture) {
+        SDL_UpdateTexture(texture.get(), nullptr, pixels.pixels.data(), width * 4);
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    }
     return texture;
+}
+
+void SvgImageCache::MakeKey(std::string_view image, const Doc& doc, int width, int height) {
+    _key.assign(image);
+    _key += '|';
+    if (doc.bitmap) {
+        _key += "png";  // one texture at its own size; the renderer scales it
+    } else {
+        _key += std::to_string(width);
+        _key += 'x';
+        _key += std::to_string(height);
+    }
 }
 
 SDL_Texture* SvgImageCache::Texture(std::string_view image, int width, int height) {
@@ -144,26 +170,44 @@ SDL_Texture* SvgImageCache::Texture(std::string_view image, int width, int heigh
     if (doc == nullptr) return nullptr;
     width = std::clamp(width, 1, MaxPixels);
     height = std::clamp(height, 1, MaxPixels);
-    std::string key(image);
-    key += '|';
-    if (doc->bitmap) {
-        key += "png";  // one texture at its own size; the renderer scales it
-    } else {
-        key += std::to_string(width);
-        key += 'x';
-        key += std::to_string(height);
-    }
-    auto it = _rasters.find(key);
+    MakeKey(image, *doc, width, height);
+    auto it = _rasters.find(_key);
     if (it == _rasters.end()) {
         TexturePtr texture = Rasterise(*doc, width, height);
         if (!texture) {
             doc->ok = false;  // drawn as a placeholder from now on, and logged only once
             return nullptr;
         }
-        it = _rasters.emplace(std::move(key), Raster{std::move(texture), _frame}).first;
+        it = _rasters.emplace(_key, Raster{std::move(texture), _frame}).first;
     }
     it->second.lastUsed = _frame;
     return it->second.texture.get();
+}
+
+const SvgImageCache::Bitmap* SvgImageCache::Pixels(std::string_view image, int width, int height) {
+    Doc* doc = Document(image);
+    if (doc == nullptr) return nullptr;
+    width = std::clamp(width, 1, MaxPixels);
+    height = std::clamp(height, 1, MaxPixels);
+    MakeKey(image, *doc, width, height);
+    if (doc->bitmap) {
+        // A PNG's pixels are scaled to the size asked for, not kept at its own.
+        _key += '|';
+        _key += std::to_string(width);
+        _key += 'x';
+        _key += std::to_string(height);
+    }
+    auto it = _bitmaps.find(_key);
+    if (it == _bitmaps.end()) {
+        CachedBitmap cached;
+        if (!RenderPixels(*doc, width, height, cached.bitmap)) {
+            doc->ok = false;
+            return nullptr;
+        }
+        it = _bitmaps.emplace(_key, std::move(cached)).first;
+    }
+    it->second.lastUsed = _frame;
+    return &it->second.bitmap;
 }
 
 void SvgImageCache::EndFrame(std::uint32_t frames) {
@@ -172,6 +216,12 @@ void SvgImageCache::EndFrame(std::uint32_t frames) {
     for (auto it = _rasters.begin(); it != _rasters.end();) {
         if (_frame - it->second.lastUsed > frames)
             it = _rasters.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = _bitmaps.begin(); it != _bitmaps.end();) {
+        if (_frame - it->second.lastUsed > frames)
+            it = _bitmaps.erase(it);
         else
             ++it;
     }

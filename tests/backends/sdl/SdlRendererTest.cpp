@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -247,6 +248,90 @@ TEST_F(SdlRendererTest, ScreenshotsArePngFiles) {
     EXPECT_FALSE(
         SdlScreenshot::SavePng(canvas->Renderer(), (assets / "no" / "such" / "x.png").string(), error));
     EXPECT_FALSE(error.empty());
+}
+
+// The game's ring mask: alpha ramps from 0 just clockwise of the top round to 1 just before it, so a
+// cut-off of 1 - progress reveals the last `progress` of the sweep.
+TEST_F(SdlRendererTest, RingMasksRevealTheSweepAboveTheirCutoff) {
+    fs::create_directories(assets / "world");
+    fs::copy_file(fs::path(PLUMVANE_SOURCE_DIR) / "assets/world/progress_mask.svg",
+                  assets / "world/progress_mask.svg");
+    // One ring shown inside its mask above, one cut out of its mask below; each mask misses the
+    // other ring.
+    auto ring = [&](const char* name, float y, SpriteMaskInteraction interaction) -> SpriteMask& {
+        GameObject& m = world.CreateObject(name);
+        m.GetTransform().SetLocalXY({0, y});
+        auto& mask = m.AddComponent<SpriteMask>();
+        mask.SetSprite("world/progress_mask.svg");
+        mask.SetSize({4, 4});
+        Sprite(name, "shapes/white", {0, y}, {4, 4}).SetMaskInteraction(interaction);
+        return mask;
+    };
+    SpriteMask& inside = ring("inside", 3, SpriteMaskInteraction::VisibleInsideMask);
+    SpriteMask& outside = ring("outside", -3, SpriteMaskInteraction::VisibleOutsideMask);
+
+    // The middle of each quarter of the sweep, clockwise from the top as the screen shows it.
+    const float quarters[] = {0.125f, 0.375f, 0.625f, 0.875f};
+    auto onRing = [](float y, float sweep) {
+        const float turn = 2.0f * 3.14159265f * sweep, r = 1.3f;
+        return Vector2{std::sin(turn) * r, y + std::cos(turn) * r};
+    };
+    const Rgb white{255, 255, 255};
+    struct Case {
+        float progress;
+        int revealed;  // quarters filled clockwise from the top
+    };
+    const Case cases[] = {{0.25f, 1}, {0.5f, 2}, {1.0f, 4}, {0.0f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("progress " + std::to_string(c.progress));
+        inside.SetAlphaCutoff(1.0f - c.progress);
+        outside.SetAlphaCutoff(1.0f - c.progress);
+        Draw();
+        Draw();  // a settled ring draws its kept composition
+        for (int q = 0; q < 4; ++q) {
+            const bool shown = q < c.revealed;
+            const Rgb in = At(onRing(3, quarters[q])), out = At(onRing(-3, quarters[q]));
+            EXPECT_TRUE(Near(in, shown ? white : Background)) << "inside, quarter " << q << ": " << Show(in);
+            EXPECT_TRUE(Near(out, shown ? Background : white))
+                << "outside, quarter " << q << ": " << Show(out);
+        }
+        // The quad's corner lies outside the round picture: never inside the mask.
+        EXPECT_TRUE(Near(At({1.9f, 4.9f}), Background)) << Show(At({1.9f, 4.9f}));
+        EXPECT_TRUE(Near(At({1.9f, -1.1f}), white)) << Show(At({1.9f, -1.1f}));
+        EXPECT_EQ(renderer->Masks().Count(), 2u) << "one composition per ring, the old cut-off freed";
+    }
+}
+
+TEST_F(SdlRendererTest, PicturedMasksKeepFlipsAndFallBackToTheirQuad) {
+    LogCapture log;
+    // An opaque picture over x -2..0 cuts a flipped sprite (blue left, green right) at its middle.
+    GameObject& cut = world.CreateObject("cut");
+    cut.GetTransform().SetLocalXY({-1, 4});
+    auto& opaque = cut.AddComponent<SpriteMask>();
+    opaque.SetSprite("shapes/white");
+    opaque.SetSize({2, 2});
+    SpriteRenderer& flipped = Sprite("flipped", "shapes/halves", {0, 4}, {4, 1});
+    flipped.SetFlipX(true);
+    flipped.SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+    // A mask whose picture is missing is its whole quad, x -2..0 again.
+    GameObject& lost = world.CreateObject("lost");
+    lost.GetTransform().SetLocalXY({-1, -2});
+    auto& missing = lost.AddComponent<SpriteMask>();
+    missing.SetSprite("shapes/lost-mask");
+    missing.SetAlphaCutoff(0.9f);
+    missing.SetSize({2, 2});
+    Sprite("under lost", "shapes/red", {0, -2}, {4, 1})
+        .SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+    Draw();
+    Draw();
+
+    EXPECT_TRUE(Near(At({-1.5f, 4}), {0, 0, 255})) << "flipped: blue on the left, " << Show(At({-1.5f, 4}));
+    EXPECT_TRUE(Near(At({-0.5f, 4}), {0, 0, 255})) << Show(At({-0.5f, 4}));
+    EXPECT_TRUE(Near(At({1.0f, 4}), Background)) << "cut beyond the mask: " << Show(At({1.0f, 4}));
+    EXPECT_TRUE(Near(At({-1.9f, -2}), {255, 0, 0})) << "the quad's edge: " << Show(At({-1.9f, -2}));
+    EXPECT_TRUE(Near(At({-0.1f, -2}), {255, 0, 0})) << Show(At({-0.1f, -2}));
+    EXPECT_TRUE(Near(At({1.0f, -2}), Background)) << Show(At({1.0f, -2}));
+    EXPECT_EQ(log.Count("shapes/lost-mask.svg"), 1) << "one line names the missing picture";
 }
 
 }  // namespace
