@@ -42,7 +42,7 @@ public:
     static constexpr const char* GraduatesCounterKey = "graduates_counter";
     static constexpr const char* BirdTapCue = "topBirdTap";
     // How long a departure's coin burst stays before it is removed.
-    static constexpr float CoinBurstSeconds = 1.5f;
+    static constexpr float CoinBurstSeconds = 1.6f;
 
     // Remote variables.
     static inline int _maxAwaitingBirds = 0;
