@@ -203,7 +203,9 @@ void Nest::SetVisibility() {
     const bool heldForTutorial = SaveModule::CurrentLocationId() == 0 && stage != nullptr &&
                                  stage->index == 0 && index == 1 &&
                                  !TutorialProgress::IsCompleted("second_nest_purchase");
-    purchaseButton.SetActive(CanPurchase() && !heldForTutorial);
+    // A stage still locked sells no nests: they could not be used and its face may not cover them.
+    const bool stageOpen = stage != nullptr && stage->IsUnlocked();
+    purchaseButton.SetActive(CanPurchase() && stageOpen && !heldForTutorial);
     if (IPurchaseButton* button = purchaseButton.Get())
         if (stage != nullptr && stage->GetNestsMath() != nullptr)
             button->SetPurchasePrice(stage->GetNestsMath()->NestNestPrice());
@@ -222,6 +224,7 @@ void Nest::OnGameReady() {
                 if (Stage* s = GetStage()) s->PurchaseNest();
             });
         stage->OnNestPurchase.Subscribe(Life(), [this] { SetVisibility(); });
+        stage->OnStageUnlock.Subscribe(Life(), [this] { SetVisibility(); });
     }
     SetVisibility();
 }

@@ -141,18 +141,22 @@ TEST_F(NestTest, NestsAreBoughtOneAtATimeInOrder) {
     struct Case {
         int location;
         bool tutorialDone;
+        bool stageUnlocked;
         int purchased;
         bool nest1Button, nest1Owned, nest2Button, nest2Owned;
     };
     const Case cases[] = {
-        {1, false, 0, true, false, false, false},
-        {0, false, 0, false, false, false, false},  // the second-nest tutorial step shows it
-        {0, true, 0, true, false, false, false},
-        {1, false, 1, false, true, true, false},
+        {1, false, true, 0, true, false, false, false},
+        {0, false, true, 0, false, false, false, false},  // the second-nest tutorial step shows it
+        {0, true, true, 0, true, false, false, false},
+        {1, false, true, 1, false, true, true, false},
+        {1, false, false, 0, false, false, false, false},  // a locked stage sells no nests
+        {1, false, false, 1, false, true, false, false},
     };
     for (const Case& c : cases) {
         SaveModule::SetCurrentLocation(c.location);
         SetTutorialDone("second_nest_purchase", c.tutorialDone);
+        SaveModule::SaveValue<bool>("stage_0_is_unlocked", c.stageUnlocked, false);
         SaveModule::SaveValue<int>("stage_0_nests", c.purchased, false);
         Notify(HookKind::OnLocationLoad);
         Notify(HookKind::OnLocationReady);
@@ -173,7 +177,10 @@ TEST_F(NestTest, ASuccessfulPurchaseBuysTheNextNestAtTheNextPrice) {
     SaveModule::SetCurrentLocation(1);
     Notify(HookKind::OnLocationLoad);
     Notify(HookKind::OnLocationReady);
+    EXPECT_FALSE(Part(nest(1), "Buy").ActiveSelf()) << "the stage is still locked";
+    stage().SetIsUnlocked(true);
     auto& button = *Part(nest(1), "Buy").GetComponent<FakePurchaseButton>();
+    EXPECT_TRUE(button.GetGameObject().ActiveSelf()) << "unlocking the stage offers its next nest";
     EXPECT_DOUBLE_EQ(button.price, stage().GetNestsMath()->GetNestPrice(0));
     button.purchased.Invoke();
     EXPECT_EQ(stage().PurchasedNests(), 1);
