@@ -8,6 +8,12 @@
 
 namespace pv {
 
+// Where a moving finger was, and when (its age then).
+struct FingerSnapshot {
+    double age = 0;
+    Vector2 screenPosition;
+};
+
 // One finger on the screen, in screen pixels (origin top left).
 struct Finger {
     int index = 0;
@@ -15,6 +21,10 @@ struct Finger {
     Vector2 startScreenPosition;
     double age = 0;  // real seconds since it went down
     bool set = false;
+    // Its position when the previous frame's events were delivered: what drags measure a frame by.
+    Vector2 lastScreenPosition;
+    // Sampled as it moves, oldest first; drags and flings read how it travelled.
+    std::vector<FingerSnapshot> snapshots;
 };
 
 // Fingers and keys as the game sees them. A backend queues raw events; the frame loop delivers them
@@ -28,6 +38,8 @@ public:
     Event<const Finger&> OnFingerDown;
     Event<const Finger&> OnFingerUp;
     Event<const Finger&> OnFingerTap;
+    // Every frame for every finger that touches, after the frame's downs and before its ups.
+    Event<const Finger&> OnFingerSet;
 
     void QueueFingerDown(int index, Vector2 screenPosition);
     void QueueFingerMove(int index, Vector2 screenPosition);
@@ -41,6 +53,13 @@ public:
 
     bool BackKeyReleasedThisFrame() const { return _backReleased; }
     const std::vector<Finger>& Fingers() const { return _fingers; }
+    // The finger that is down with this index, or nullptr.
+    const Finger* FindFinger(int index) const;
+
+    // A drag that starts over: forgets the finger's snapshots, or also makes it young again where it
+    // is now (age 0, start here, one snapshot there). Unknown fingers are ignored.
+    void ClearSnapshots(int index);
+    void RestartFinger(int index);
 
     // Finger-snapshot recording for drags and flings.
     void SetRecordingThreshold(float pixels) { _recordingThreshold = pixels; }
@@ -56,6 +75,7 @@ private:
         Vector2 position;
     };
     Finger* Find(int index);
+    void Record(Finger& finger);
 
     std::vector<Raw> _queue;
     std::vector<Finger> _fingers;

@@ -54,6 +54,9 @@ void Bot::BeforeFrame() {
             _actuator.Tap(*target);
             ++_stats.taps;
             _clock.Tapped(now);
+        } else if (const GameObject* away = _world.FindOutOfReach()) {
+            // Nothing to tap on screen but work waits elsewhere: bring it into view.
+            if (_actuator.Scroll(*away)) _clock.Tapped(now);
         }
     }
 }

@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/TapPoint.hpp"
+#include "engine/Transform.hpp"
 #include "game/bot/BotWorld.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
+#include "game/interface/StageScroll.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/Map.hpp"
@@ -28,6 +31,29 @@ void BotActuator::Tap(const GameObject& object) {
     Input& input = _engine.GetInput();
     input.QueueFingerDown(Finger, *point);
     input.QueueFingerUp(Finger, *point);
+}
+
+bool BotActuator::Scroll(const GameObject& target) {
+    const std::vector<StageScroll*> scrolls = _engine.GetWorld().FindAllObjectsOfType<StageScroll>(false);
+    StageScroll* scroll = scrolls.empty() ? nullptr : scrolls.front();
+    if (scroll == nullptr || scroll->ScrollLock()) return false;
+    const Camera* view = scroll->GetScrollCamera();
+    const Camera* main = scroll->GetMainCamera();
+    if (view == nullptr || main == nullptr) return false;
+    const float at = view->GetTransform().LocalPosition().y;
+    const float wanted = std::clamp(target.GetTransform().Position().y, scroll->scrollAreaBottomY,
+                                    std::max(scroll->scrollAreaBottomY, scroll->scrollAreaTopY));
+    const float reach = main->OrthographicSize();
+    const float move = std::clamp(wanted - at, -reach, reach);
+    if (std::fabs(move) < 0.5f) return false;
+    // The view follows the finger, so the finger goes the other way, across the middle of the screen.
+    const Vector2 from = main->WorldToScreenPoint({0.0f, move * 0.5f}, _engine.GetScreen());
+    const Vector2 to = main->WorldToScreenPoint({0.0f, -move * 0.5f}, _engine.GetScreen());
+    Input& input = _engine.GetInput();
+    input.QueueFingerDown(Finger, from);
+    input.QueueFingerMove(Finger, to);
+    input.QueueFingerUp(Finger, to);
+    return true;
 }
 
 bool BotActuator::Spend(double price) {

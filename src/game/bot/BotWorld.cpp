@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/TapPoint.hpp"
@@ -13,6 +14,7 @@
 #include "game/economy/FlyingSchoolMath.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
+#include "game/interface/StageScroll.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
@@ -127,6 +129,19 @@ bool BotWorld::Reaches(const GameObject& object) const {
     return object.ActiveInHierarchy() && TapPoint::Reaches(_engine.GetWorld(), _engine.GetScreen(), object);
 }
 
+bool BotWorld::ReachesByScrolling(const GameObject& object) const {
+    if (!object.ActiveInHierarchy()) return false;
+    const std::vector<StageScroll*> scrolls = _engine.GetWorld().FindAllObjectsOfType<StageScroll>(false);
+    const StageScroll* scroll = scrolls.empty() ? nullptr : scrolls.front();
+    const Camera* view = scroll != nullptr ? scroll->GetScrollCamera() : nullptr;
+    if (view == nullptr || scroll->ScrollLock()) return false;
+    // Somewhere in the band the view can stop at, the object is well inside the screen.
+    const float y = object.GetTransform().Position().y;
+    const float stop =
+        std::clamp(y, scroll->scrollAreaBottomY, std::max(scroll->scrollAreaBottomY, scroll->scrollAreaTopY));
+    return std::fabs(y - stop) < 0.8f * view->OrthographicSize();
+}
+
 BotObservation BotWorld::Observe() const {
     BotObservation o;
     const ExperienceModule* ranks = Ranks();
@@ -153,7 +168,8 @@ BotObservation BotWorld::Observe() const {
                 Cycle(*nests, std::min(nests->MaxLevel(), s.nestsLevel.level + s.nestsLevel.levels));
         }
         if (const Reception* desk = stage->reception.Get()) {
-            s.reachable = s.unlocked && Reaches(desk->GetGameObject());
+            s.reachable =
+                s.unlocked && (Reaches(desk->GetGameObject()) || ReachesByScrolling(desk->GetGameObject()));
             s.kinds = desk->UnlockedBirdsCount();
             s.kindBonus = ReceptionMath::birdProfitBonus;
             if (const ReceptionMath* math = desk->MathParams()) {
@@ -208,7 +224,15 @@ BotObservation BotWorld::Observe() const {
     return o;
 }
 
-GameObject* BotWorld::FindTap() const {
+GameObject* BotWorld::FindTap() const { return FindTap(true); }
+
+GameObject* BotWorld::FindOutOfReach() const {
+    GameObject* wanted = FindTap(false);
+    return wanted != nullptr && !Reaches(*wanted) ? wanted : nullptr;
+}
+
+GameObject* BotWorld::FindTap(bool reachableOnly) const {
+    auto reach = [&](const GameObject& object) { return !reachableOnly || Reaches(object); };
     // Birds waiting for a finger first, then timers worth speeding up.
     std::vector<GameObject*> boosts;
     for (Stage* stage : Stages()) {
@@ -216,14 +240,14 @@ GameObject* BotWorld::FindTap() const {
         Reception* desk = stage->reception.Get();
         if (desk == nullptr || desk->UnlockedBirdsCount() == 0) continue;
         const bool hired = stage->IsManagerHired();
-        if (!hired && desk->CanStart() && desk->IsDone() && Reaches(desk->GetGameObject()))
+        if (!hired && desk->CanStart() && desk->IsDone() && reach(desk->GetGameObject()))
             return &desk->GetGameObject();
         for (const Handle<Nest>& handle : stage->nests) {
             Nest* nest = handle.Get();
             if (nest == nullptr || !nest->IsPurchased()) continue;
             if (nest->IsCycleFinished()) {
                 if (!hired && nest->AssignedBird() != nullptr && stage->IsAnyBusStopPositionEmpty() &&
-                    Reaches(nest->GetGameObject()))
+                    reach(nest->GetGameObject()))
                     return &nest->GetGameObject();
             } else if (nest->CurrentStep() != Nest::Step::None && !nest->IsBoostActive()) {
                 boosts.push_back(&nest->GetGameObject());
@@ -238,13 +262,13 @@ GameObject* BotWorld::FindTap() const {
         const SchoolManager* pilot = Pilot();
         if (pilot == nullptr || !pilot->IsUnlocked()) {
             for (Bird* bird : school->ReadyBirds())
-                if (Reaches(bird->GetGameObject())) return &bird->GetGameObject();
+                if (reach(bird->GetGameObject())) return &bird->GetGameObject();
             for (Bird* bird : school->Trainees())
-                if (Reaches(bird->GetGameObject())) return &bird->GetGameObject();
+                if (reach(bird->GetGameObject())) return &bird->GetGameObject();
         }
     }
     for (GameObject* object : boosts)
-        if (Reaches(*object)) return object;
+        if (reach(*object)) return object;
     return nullptr;
 }
 

@@ -43,12 +43,20 @@ public:
 
     // Whether a finger at the object's screen point lands on the object itself.
     bool Reaches(const GameObject& object) const;
+    // Whether a drag of the stages could bring the object under a finger (the scroll is not locked
+    // and the view can stop where the object is on screen).
+    bool ReachesByScrolling(const GameObject& object) const;
     // The most useful thing to tap now, as an attentive player sees it: a parent waiting at a desk, a
     // young bird waiting in its nest, a trainee ready to fly; else a running timer to speed up. Only
     // what a finger can reach; null when nothing is worth a tap.
     GameObject* FindTap() const;
+    // What FindTap would pick if every part of the world were on screen, when a finger cannot reach
+    // it where the view stands now: the place to scroll to. Null otherwise.
+    GameObject* FindOutOfReach() const;
 
 private:
+    GameObject* FindTap(bool reachableOnly) const;
+
     Engine& _engine;
 };
 

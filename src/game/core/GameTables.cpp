@@ -10,6 +10,8 @@
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/EconomyRemoteVariables.hpp"
 #include "game/economy/ExperienceModule.hpp"
+#include "game/interface/CurrencyButton.hpp"
+#include "game/interface/StageScroll.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/Airship.hpp"
 #include "game/world/Bird.hpp"
@@ -172,6 +174,14 @@ std::vector<ModuleReferenceInfo> ModuleReferences() {
         ModuleRef(&Map::_currencyModule, "CurrencyModule", "_currencyModule", "Map", "pv::Map"),
         ModuleRef(&Map::_audio, "AudioModule", "_audio", "Map", "pv::Map"),
         ModuleRef(&Map::_referenceModule, "ReferenceModule", "_referenceModule", "Map", "pv::Map"),
+        ModuleRef(&CurrencyButton::_currencyModule, "CurrencyModule", "_currencyModule", "CurrencyButton",
+                  "pv::CurrencyButton"),
+        ModuleRef(&StageScroll::_referenceModule, "ReferenceModule", "_referenceModule", "StageScroll",
+                  "pv::StageScroll"),
+        ModuleRef(&StageScroll::_experienceModule, "ExperienceModule", "_experienceModule", "StageScroll",
+                  "pv::StageScroll"),
+        ModuleRef(&StageScroll::_currencyModule, "CurrencyModule", "_currencyModule", "StageScroll",
+                  "pv::StageScroll"),
     };
 }
 
@@ -189,6 +199,8 @@ std::vector<HookListenerInfo> Listeners() {
         ObjectListener<StageView, &StageView::OnLocationLoad>(H::OnLocationLoad, "StageView",
                                                               "OnLocationLoad"),
 
+        ObjectListener<StageScroll, &StageScroll::ResetToInitialPosition>(H::OnLocationReady, "StageScroll",
+                                                                          "ResetToInitialPosition"),
         ObjectListener<Location, &Location::OnLocationReady>(H::OnLocationReady, "Location", "OnLocationReady"),
         ObjectListener<FlyingSchool, &FlyingSchool::OnLocationReady>(H::OnLocationReady, "FlyingSchool",
                                                                      "OnLocationReady"),

@@ -26,6 +26,15 @@ std::vector<F> ManagerViewFields() {
             {"reminderIcon", K::Reference}};
 }
 
+// Every button may switch off parts of its tap feedback.
+std::vector<F> ButtonFields(std::vector<F> own) {
+    std::vector<F> fields = {{"disableTapAnimation", K::Bool, "", false},
+                             {"disableVibration", K::Bool, "", false},
+                             {"disableSound", K::Bool, "", false}};
+    fields.insert(fields.end(), own.begin(), own.end());
+    return fields;
+}
+
 const std::map<std::string, std::vector<F>>& Table() {
     static const std::map<std::string, std::vector<F>> table = {
         {"Stage",
@@ -146,6 +155,27 @@ const std::map<std::string, std::vector<F>>& Table() {
           {"school", K::Reference, "SpriteRenderer", false}}},
         {"Airship", {{"openWindowButton", K::Reference}, {"airscrew", K::Reference}}},
         {"RotateAnimation", {{"rotationSpeed", K::Float, "", false}}},
+        {"StageScroll",
+         {{"scrollAreaTopY", K::Float},
+          {"scrollAreaBottomY", K::Float},
+          {"speedMultiplier", K::Float, "", false},
+          {"speedDecrement", K::Float, "", false},
+          {"xDeltaToDetectAsHorizontal", K::Float, "", false},
+          {"lastSnapshotOffset", K::Float, "", false},
+          {"minimalFingerAgeToStop", K::Float, "", false}}},
+        {"CircularProgressBar",
+         {{"alwaysVisible", K::Bool, "", false},
+          {"circle", K::Reference, "SpriteMask"},
+          {"circleRenderer", K::Reference, "SpriteRenderer"},
+          {"regularBackground", K::Sprite},
+          {"boostBackground", K::Sprite}}},
+        {"CurrencyParticle", {{"value", K::Reference, "TextRenderer"}}},
+        {"ActionButton", ButtonFields({})},
+        {"SoftCurrencyButton", ButtonFields({{"upgradePriceText", K::Reference, "TextRenderer"},
+                                             {"currency", K::Choice, "coins|bolts", false},
+                                             {"insufficientFundsBackground", K::Reference, "", false},
+                                             {"arrow", K::Reference, "", false}})},
+        {"DiamondsButton", ButtonFields({{"upgradePriceText", K::Reference, "TextRenderer"}})},
     };
     return table;
 }

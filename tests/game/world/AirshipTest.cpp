@@ -15,6 +15,7 @@
 #include "game/world/ISoundEffects.hpp"
 #include "game/world/IWindows.hpp"
 #include "game/world/RotateAnimation.hpp"
+#include "game/world/WorldFeedback.hpp"
 
 namespace pv::test {
 namespace {
@@ -179,7 +180,8 @@ TEST_F(AirshipTest, ACrossingDueWhileAWindowIsOpenWaitsForItAndOnlyOneWaits) {
 TEST_F(AirshipTest, ATapThroughTheInputCatchesItMidFlight) {
     StartRun(60, 14);
     Airship::_interfaceModule = &windows;
-    Airship::_audioModule = &sounds;
+    // The level's button plays the airship's cue through the world's sound effects.
+    WorldFeedback::_audioModule = &sounds;
     TakeOffsUntil(60);
     Run(5, kStep);
     ASSERT_TRUE(airship().IsFlying());

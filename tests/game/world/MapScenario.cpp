@@ -13,12 +13,24 @@
 
 namespace pv::test {
 
+namespace {
+
+// The level's own button on the object makes way for the stand-in.
+template <class Fake, class Seam>
+void StandIn(GameObject& object) {
+    if (auto* real = dynamic_cast<Component*>(object.GetComponent<Seam>())) object.GetWorld().Destroy(*real);
+    object.AddComponent<Fake>();
+}
+
+}  // namespace
+
 void MapScenario::BootWithButtons() {
     game->Boot();
-    Object("/World/Interface/Map Button/Button").AddComponent<FakeTapButton>();
+    StandIn<FakeTapButton, ITapButton>(Object("/World/Interface/Map Button/Button"));
     for (Location* location : game->GetEngine().GetWorld().FindAllObjectsOfType<Location>()) {
-        location->GetGameObject().FindChild("School/Enter Button")->AddComponent<FakeTapButton>();
-        location->GetGameObject().FindChild("Construction/Build Button")->AddComponent<FakePurchaseButton>();
+        StandIn<FakeTapButton, ITapButton>(*location->GetGameObject().FindChild("School/Enter Button"));
+        StandIn<FakePurchaseButton, IPurchaseButton>(
+            *location->GetGameObject().FindChild("Construction/Build Button"));
     }
     Run(1.1);
     ASSERT_TRUE(game->Booted().WorldLoaded());
