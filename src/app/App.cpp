@@ -24,10 +24,10 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
-#include "game/core/Game.hpp"
-#include "game/core/GameCore.hpp"
 #include "game/GameBoot.hpp"
 #include "game/bot/Bot.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/GameCore.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
@@ -152,6 +152,7 @@ int RunApp(const Options& options) {
             return 1;
         }
     }
+    const auto windowOpen = Clock::now();
 
     // One stream keeps the lines in order; the texts are the game's own and are printed as they are.
     int sink = Log::AddSink([](const LogLine& line) { std::fprintf(stdout, "%s\n", line.text.c_str()); });
@@ -193,6 +194,7 @@ int RunApp(const Options& options) {
 
     GameBoot game(engine);
     GameManager& manager = game.Manager();
+    const auto gameBuilt = Clock::now();
 
     std::optional<ScriptPlayer> player;
     if (script)
@@ -248,7 +250,10 @@ int RunApp(const Options& options) {
                 firstFrame = false;
                 Log::Info("[Render] First frame after " + Milliseconds(Clock::now() - started) + " ms (" +
                           window->RendererName() + ", " + std::to_string(engine.GetScreen().width) + "x" +
-                          std::to_string(engine.GetScreen().height) + ")");
+                          std::to_string(engine.GetScreen().height) + "; window " +
+                          Milliseconds(windowOpen - started) + " ms, world " +
+                          Milliseconds(gameBuilt - windowOpen) + " ms, first step and draw " +
+                          Milliseconds(Clock::now() - gameBuilt) + " ms)");
                 audio->Open();  // after the picture: a sound device can take a while to answer
             }
             if (!window->Vsync() && !window->Offscreen()) {
