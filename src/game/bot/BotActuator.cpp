@@ -18,10 +18,12 @@
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/Map.hpp"
+#include "game/world/Nest.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/SchoolManager.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/StageManager.hpp"
+#include "game/world/StageView.hpp"
 
 namespace pv {
 
@@ -53,6 +55,13 @@ bool BotActuator::Scroll(const GameObject& target) {
     input.QueueFingerDown(Finger, from);
     input.QueueFingerMove(Finger, to);
     input.QueueFingerUp(Finger, to);
+    return true;
+}
+
+bool BotActuator::TapButton(const GameObject* button) {
+    // A price button on screen is pressed like a person would; the purchase lands on the next frame.
+    if (button == nullptr || !button->ActiveInHierarchy() || !_world.Reaches(*button)) return false;
+    Tap(*button);
     return true;
 }
 
@@ -115,6 +124,9 @@ bool BotActuator::Perform(const BotAction& action) {
             return true;
         case BotActionKind::UnlockStage:
             if (stage == nullptr || stage->IsUnlocked() || !stage->CanUnlockForCurrencies()) return false;
+            if (StageView* view = stage->View();
+                view != nullptr && TapButton(view->coinsPurchaseButton.Object()))
+                return true;
             if (!Spend(stage->BalanceParams().coinsPrice)) return false;
             stage->Unlock();
             return true;
@@ -125,6 +137,10 @@ bool BotActuator::Perform(const BotAction& action) {
             if (math == nullptr || !stage->IsUnlocked() ||
                 stage->PurchasedNests() + 1 >= static_cast<int>(stage->nests.size()))
                 return false;
+            const int next = stage->PurchasedNests() + 1;
+            if (Nest* nest = stage->nests[static_cast<size_t>(next)].Get();
+                nest != nullptr && TapButton(nest->purchaseButton.Object()))
+                return true;
             if (!Spend(math->NestNestPrice())) return false;
             stage->PurchaseNest();
             return true;

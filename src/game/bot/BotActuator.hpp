@@ -30,6 +30,8 @@ public:
 
 private:
     bool Spend(double price);
+    // Taps the price button when it is shown and a finger reaches it; false to buy another way.
+    bool TapButton(const GameObject* button);
     bool DrawKind(int stage);
 
     Engine& _engine;
