@@ -4,23 +4,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "backends/sdl/SdlGeometry.hpp"
+
 namespace pv {
 namespace {
-
-bool AxisAligned(const Vector2 c[4]) {
-    constexpr float e = 0.01f;
-    return std::fabs(c[0].y - c[1].y) < e && std::fabs(c[0].x - c[3].x) < e &&
-           std::fabs(c[2].y - c[3].y) < e && std::fabs(c[1].x - c[2].x) < e;
-}
-
-SDL_FRect BoundsOf(const Vector2 c[4]) {
-    float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, c[i].x), y0 = std::min(y0, c[i].y);
-        x1 = std::max(x1, c[i].x), y1 = std::max(y1, c[i].y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
 
 void AppendInt(std::string& key, long long v) {
     char buffer[24];

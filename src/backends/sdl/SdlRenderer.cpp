@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl/SdlGeometry.hpp"
 #include "engine/Camera.hpp"
 #include "engine/SpriteRenderer.hpp"
 
@@ -18,21 +19,6 @@ float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 float ScaleStep(float scale) {
     if (!(scale > 0.0f) || !std::isfinite(scale)) return 1.0f;
     return std::exp2(std::round(std::log2(scale)));
-}
-
-bool AxisAligned(const Vector2 c[4]) {
-    constexpr float e = 0.01f;
-    return std::fabs(c[0].y - c[1].y) < e && std::fabs(c[0].x - c[3].x) < e &&
-           std::fabs(c[2].y - c[3].y) < e && std::fabs(c[1].x - c[2].x) < e;
-}
-
-SDL_FRect BoundsOf(const Vector2 c[4]) {
-    float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, c[i].x), y0 = std::min(y0, c[i].y);
-        x1 = std::max(x1, c[i].x), y1 = std::max(y1, c[i].y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 SDL_Rect ToPixels(const Rect& r) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "engine/Engine.hpp"
@@ -21,26 +19,20 @@
 #include "game/world/Nest.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "support/GameHarness.hpp"
 
 namespace pv {
 namespace {
 
 using nlohmann::json;
 
-std::string ReadSource(const std::string& relative) {
-    std::ifstream in(std::string(PLUMVANE_SOURCE_DIR) + "/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The shipped level, so that what the world's parts reach in play is what is checked.
 class HudComponentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterWorldComponents();
-        level = json::parse(ReadSource("data/level.json"));
-        balance = ReadSource("data/rcDefault.json");
+        level = json::parse(GameHarness::ShippedFile("level.json"));
+        balance = GameHarness::ShippedFile("rcDefault.json");
     }
     void TearDown() override {
         ResetWorldStatics();
