@@ -10,6 +10,7 @@
 #include "engine/SortingLayers.hpp"
 #include "engine/SpriteMask.hpp"
 #include "engine/TextRenderer.hpp"
+#include "game/boot/GameComponents.hpp"
 #include "game/interface/CircularProgressBar.hpp"
 #include "game/interface/CurrencyParticle.hpp"
 #include "game/world/BirdsSpawner.hpp"
@@ -18,7 +19,6 @@
 #include "game/world/LevelLoader.hpp"
 #include "game/world/Nest.hpp"
 #include "game/world/Reception.hpp"
-#include "game/world/WorldComponents.hpp"
 #include "support/GameHarness.hpp"
 
 namespace pv {
@@ -30,12 +30,12 @@ using nlohmann::json;
 class HudComponentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterWorldComponents();
+        RegisterGameComponents();
         level = json::parse(GameHarness::ShippedFile("level.json"));
         balance = GameHarness::ShippedFile("rcDefault.json");
     }
     void TearDown() override {
-        ResetWorldStatics();
+        ResetComponentStatics();
         LevelLoader::Reset();
         SortingLayers::ResetToDefaults();
         ObjectLayers::ResetToDefaults();

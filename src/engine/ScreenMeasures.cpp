@@ -1,4 +1,4 @@
-#include "game/interface/InterfaceScreen.hpp"
+#include "engine/ScreenMeasures.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,24 +14,24 @@ Screen CurrentScreen() { return Engine::HasCurrent() ? Engine::Current().GetScre
 
 }  // namespace
 
-bool InterfaceScreen::IsTablet() { return IsTablet(CurrentScreen()); }
+bool ScreenMeasures::IsTablet() { return IsTablet(CurrentScreen()); }
 
-bool InterfaceScreen::IsTablet(const Screen& screen) {
+bool ScreenMeasures::IsTablet(const Screen& screen) {
     const int longer = std::max(screen.width, screen.height);
     const int shorter = std::min(screen.width, screen.height);
     if (shorter <= 0) {
-        Log::Warning("[Interface] Screen size " + std::to_string(screen.width) + "x" +
+        Log::Warning("[Screen] Screen size " + std::to_string(screen.width) + "x" +
                      std::to_string(screen.height) + " is empty; treating the device as a phone");
         return false;
     }
     return DeviceDiagonalSizeInInches(screen) > 6.5f && longer / shorter < 2;
 }
 
-float InterfaceScreen::DeviceDiagonalSizeInInches() { return DeviceDiagonalSizeInInches(CurrentScreen()); }
+float ScreenMeasures::DeviceDiagonalSizeInInches() { return DeviceDiagonalSizeInInches(CurrentScreen()); }
 
-float InterfaceScreen::DeviceDiagonalSizeInInches(const Screen& screen) {
+float ScreenMeasures::DeviceDiagonalSizeInInches(const Screen& screen) {
     if (!(screen.dpi > 0.0f) || !std::isfinite(screen.dpi)) {
-        Log::Warning("[Interface] Screen dpi " + std::to_string(screen.dpi) +
+        Log::Warning("[Screen] Screen dpi " + std::to_string(screen.dpi) +
                      " is not usable; diagonal taken as 0");
         return 0.0f;
     }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/Log.hpp"
-#include "game/core/GameManager.hpp"
+#include "game/boot/GameManager.hpp"
 #include "game/core/HookOrder.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/core/RemoteConfigModule.hpp"

@@ -1,4 +1,4 @@
-#include "game/core/GameManager.hpp"
+#include "game/boot/GameManager.hpp"
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"

@@ -4,9 +4,9 @@
 
 namespace pv {
 
-// Device measures the interface lays itself out by. Each reads the running engine's screen; the
-// overloads taking a screen serve callers (and tests) that hold one.
-class InterfaceScreen {
+// Device measures the interface and the cameras lay themselves out by. Each reads the running
+// engine's screen; the overloads taking a screen serve callers (and tests) that hold one.
+class ScreenMeasures {
 public:
     // A big screen that is not a tall phone: diagonal over 6.5 inches and the longer side less than
     // twice the shorter (whole-number quotient).

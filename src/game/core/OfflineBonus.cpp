@@ -1,4 +1,4 @@
-#include "game/economy/OfflineBonus.hpp"
+#include "game/core/OfflineBonus.hpp"
 
 #include "engine/Engine.hpp"
 #include "game/core/SaveModule.hpp"

@@ -3,12 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Handle.hpp"
-
 #include "engine/Component.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Task.hpp"
-#include "game/core/InactivityWatcher.hpp"
 #include "game/core/IModule.hpp"
+#include "game/services/InactivityWatcher.hpp"
 
 namespace pv {
 

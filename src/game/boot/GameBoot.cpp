@@ -1,10 +1,11 @@
-#include "game/GameBoot.hpp"
+#include "game/boot/GameBoot.hpp"
 
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "game/boot/GameComponents.hpp"
+#include "game/boot/GameManager.hpp"
 #include "game/core/Game.hpp"
-#include "game/core/GameManager.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/FlyingSchool.hpp"
@@ -12,12 +13,11 @@
 #include "game/world/LocationModule.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/TutorialStandIn.hpp"
-#include "game/world/WorldComponents.hpp"
 
 namespace pv {
 
 GameBoot::GameBoot(Engine& engine) {
-    RegisterWorldComponents();
+    RegisterGameComponents();
     LevelLoader::Result level = LevelLoader::Load(engine.GetWorld());
     if (level) {
         _world = level.root;
@@ -35,7 +35,8 @@ GameBoot::GameBoot(Engine& engine) {
     for (GameObject* object : LevelLoader::References("stages"))
         if (Stage* stage = object->GetComponent<Stage>()) setup.stages.emplace_back(*stage);
     if (GameObject* school = LevelLoader::Reference("flyingSchool"))
-        if (FlyingSchool* found = school->GetComponent<FlyingSchool>()) setup.flyingSchool = Handle<FlyingSchool>(*found);
+        if (FlyingSchool* found = school->GetComponent<FlyingSchool>())
+            setup.flyingSchool = Handle<FlyingSchool>(*found);
     auto camera = [](const char* name) {
         GameObject* object = LevelLoader::Reference(name);
         Camera* found = object != nullptr ? object->GetComponent<Camera>() : nullptr;

@@ -1,4 +1,4 @@
-#include "game/core/InactivityWatcher.hpp"
+#include "game/services/InactivityWatcher.hpp"
 
 #include <string>
 
