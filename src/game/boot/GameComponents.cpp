@@ -1,8 +1,8 @@
 #include "game/boot/GameComponents.hpp"
 
-#include "game/interface/ButtonComponents.hpp"
-#include "game/interface/HudComponents.hpp"
-#include "game/interface/ScrollComponents.hpp"
+#include "game/interface/buttons/ButtonComponents.hpp"
+#include "game/interface/hud/HudComponents.hpp"
+#include "game/interface/scroll/ScrollComponents.hpp"
 #include "game/world/WorldComponents.hpp"
 
 namespace pv {

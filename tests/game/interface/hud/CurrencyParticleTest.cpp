@@ -5,7 +5,7 @@
 #include "engine/Sequence.hpp"
 #include "engine/SpriteRenderer.hpp"
 #include "engine/TextRenderer.hpp"
-#include "game/interface/CurrencyParticle.hpp"
+#include "game/interface/hud/CurrencyParticle.hpp"
 
 namespace pv {
 namespace {

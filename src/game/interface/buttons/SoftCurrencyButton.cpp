@@ -1,4 +1,4 @@
-#include "game/interface/SoftCurrencyButton.hpp"
+#include "game/interface/buttons/SoftCurrencyButton.hpp"
 
 #include "engine/Engine.hpp"
 #include "engine/Transform.hpp"

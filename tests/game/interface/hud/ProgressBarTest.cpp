@@ -9,7 +9,7 @@
 #include "engine/SequenceHandle.hpp"
 #include "engine/SpriteMask.hpp"
 #include "engine/SpriteRenderer.hpp"
-#include "game/interface/CircularProgressBar.hpp"
+#include "game/interface/hud/CircularProgressBar.hpp"
 
 namespace pv {
 namespace {

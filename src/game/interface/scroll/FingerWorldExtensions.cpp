@@ -1,4 +1,4 @@
-#include "game/interface/FingerWorldExtensions.hpp"
+#include "game/interface/scroll/FingerWorldExtensions.hpp"
 
 #include "engine/Camera.hpp"
 #include "engine/GameObject.hpp"

@@ -1,4 +1,4 @@
-#include "game/interface/ActionButton.hpp"
+#include "game/interface/buttons/ActionButton.hpp"
 
 namespace pv {
 

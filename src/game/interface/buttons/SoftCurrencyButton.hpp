@@ -5,7 +5,7 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/Handle.hpp"
-#include "game/interface/CurrencyButton.hpp"
+#include "game/interface/buttons/CurrencyButton.hpp"
 
 namespace pv {
 

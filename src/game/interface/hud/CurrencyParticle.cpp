@@ -1,4 +1,4 @@
-#include "game/interface/CurrencyParticle.hpp"
+#include "game/interface/hud/CurrencyParticle.hpp"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/interface/Button2D.hpp"
+#include "game/interface/buttons/Button2D.hpp"
 
 #include <cmath>
 

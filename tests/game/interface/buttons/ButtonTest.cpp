@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../world/GameScenario.hpp"
+#include "game/world/GameScenario.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Collider2D.hpp"
 #include "engine/Engine.hpp"
@@ -22,10 +22,10 @@
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/DoubleExtensions.hpp"
 #include "game/economy/ExperienceModule.hpp"
-#include "game/interface/ActionButton.hpp"
-#include "game/interface/ButtonComponents.hpp"
-#include "game/interface/DiamondsButton.hpp"
-#include "game/interface/SoftCurrencyButton.hpp"
+#include "game/interface/buttons/ActionButton.hpp"
+#include "game/interface/buttons/ButtonComponents.hpp"
+#include "game/interface/buttons/DiamondsButton.hpp"
+#include "game/interface/buttons/SoftCurrencyButton.hpp"
 #include "game/world/ISoundEffects.hpp"
 #include "game/world/IVibrations.hpp"
 #include "game/world/Location.hpp"

@@ -1,10 +1,10 @@
-#include "game/interface/ScrollComponents.hpp"
+#include "game/interface/scroll/ScrollComponents.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/EngineComponents.hpp"
 #include "engine/Prefab.hpp"
-#include "game/interface/StageScroll.hpp"
+#include "game/interface/scroll/StageScroll.hpp"
 
 namespace pv {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/interface/CurrencyButton.hpp"
+#include "game/interface/buttons/CurrencyButton.hpp"
 
 namespace pv {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/Event.hpp"
-#include "game/interface/Button2D.hpp"
+#include "game/interface/buttons/Button2D.hpp"
 #include "game/world/ITapButton.hpp"
 
 namespace pv {

@@ -3,7 +3,7 @@
 #include "engine/Event.hpp"
 #include "engine/Handle.hpp"
 #include "engine/TextRenderer.hpp"
-#include "game/interface/Button2D.hpp"
+#include "game/interface/buttons/Button2D.hpp"
 #include "game/world/IPurchaseButton.hpp"
 
 namespace pv {

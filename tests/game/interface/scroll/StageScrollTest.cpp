@@ -10,7 +10,7 @@
 #include "game/core/HookKind.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/economy/Currency.hpp"
-#include "game/interface/StageScroll.hpp"
+#include "game/interface/scroll/StageScroll.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/TutorialProgress.hpp"
 #include "game/world/WorldFixture.hpp"

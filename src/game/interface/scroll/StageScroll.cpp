@@ -1,4 +1,4 @@
-#include "game/interface/StageScroll.hpp"
+#include "game/interface/scroll/StageScroll.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@
 #include "game/economy/Currency.hpp"
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
-#include "game/interface/FingerWorldExtensions.hpp"
+#include "game/interface/scroll/FingerWorldExtensions.hpp"
 #include "game/world/Map.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/StageView.hpp"

@@ -1,13 +1,13 @@
-#include "game/interface/ButtonComponents.hpp"
+#include "game/interface/buttons/ButtonComponents.hpp"
 
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/EngineComponents.hpp"
 #include "engine/Prefab.hpp"
-#include "game/interface/ActionButton.hpp"
-#include "game/interface/DiamondsButton.hpp"
-#include "game/interface/SoftCurrencyButton.hpp"
+#include "game/interface/buttons/ActionButton.hpp"
+#include "game/interface/buttons/DiamondsButton.hpp"
+#include "game/interface/buttons/SoftCurrencyButton.hpp"
 #include "game/world/WorldFields.hpp"
 
 namespace pv {

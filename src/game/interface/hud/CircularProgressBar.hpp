@@ -4,7 +4,7 @@
 
 #include "engine/Handle.hpp"
 #include "engine/SequenceHandle.hpp"
-#include "game/interface/ProgressBar.hpp"
+#include "game/interface/hud/ProgressBar.hpp"
 
 namespace pv {
 

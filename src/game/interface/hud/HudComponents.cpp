@@ -1,4 +1,4 @@
-#include "game/interface/HudComponents.hpp"
+#include "game/interface/hud/HudComponents.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -7,8 +7,8 @@
 #include "engine/SpriteMask.hpp"
 #include "engine/SpriteRenderer.hpp"
 #include "engine/TextRenderer.hpp"
-#include "game/interface/CircularProgressBar.hpp"
-#include "game/interface/CurrencyParticle.hpp"
+#include "game/interface/hud/CircularProgressBar.hpp"
+#include "game/interface/hud/CurrencyParticle.hpp"
 #include "game/world/WorldFields.hpp"
 
 namespace pv {

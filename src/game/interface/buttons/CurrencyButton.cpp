@@ -1,4 +1,4 @@
-#include "game/interface/CurrencyButton.hpp"
+#include "game/interface/buttons/CurrencyButton.hpp"
 
 #include <cmath>
 #include <string>

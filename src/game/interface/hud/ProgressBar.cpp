@@ -1,4 +1,4 @@
-#include "game/interface/ProgressBar.hpp"
+#include "game/interface/hud/ProgressBar.hpp"
 
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"

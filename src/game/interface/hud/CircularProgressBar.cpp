@@ -1,4 +1,4 @@
-#include "game/interface/CircularProgressBar.hpp"
+#include "game/interface/hud/CircularProgressBar.hpp"
 
 #include "engine/Engine.hpp"
 #include "engine/Sequence.hpp"

@@ -1,4 +1,4 @@
-#include "game/interface/DiamondsButton.hpp"
+#include "game/interface/buttons/DiamondsButton.hpp"
 
 #include "engine/Log.hpp"
 #include "game/economy/CurrencyModule.hpp"
