@@ -7,6 +7,7 @@
 #include "game/boot/GameManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/ReferenceModule.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/FlyingSchool.hpp"
 #include "game/world/LevelLoader.hpp"
@@ -31,6 +32,8 @@ GameBoot::GameBoot(Engine& engine) {
     if (_birds) setup.birdsModule = _birds.get();
     if (GameObject* dressing = LevelLoader::Reference("locationModule"))
         setup.locationModule = dressing->GetComponent<LocationModule>();
+    if (GameObject* interface = LevelLoader::Reference("interfaceModule"))
+        setup.interfaceModule = interface->GetComponent<InterfaceModule>();
     if (level) Game::SetLocationCount(static_cast<int>(LevelLoader::Locations().size()));
     for (GameObject* object : LevelLoader::References("stages"))
         if (Stage* stage = object->GetComponent<Stage>()) setup.stages.emplace_back(*stage);

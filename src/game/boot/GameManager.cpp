@@ -7,6 +7,7 @@
 #include "game/core/ReferenceModule.hpp"
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
 #include "game/sdk/LocalSdk.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/LocationModule.hpp"
@@ -25,6 +26,7 @@ GameManager::GameManager(Setup setup) : _ownedReferenceModule(std::make_unique<R
     referenceModule->scrollFtuxCamera = setup.scrollFtuxCamera;
     birdsModule = setup.birdsModule;
     locationModule = setup.locationModule;
+    interfaceModule = setup.interfaceModule;
 }
 
 GameManager::~GameManager() = default;
@@ -58,15 +60,14 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    // Seams for the windows, the frame rate, the internet check and the ad-pause sound: each is
-    // called here once its module exists.
+    // Seams for the internet check and the ad-pause sound: each is called here once its module exists.
+    if (auto* windows = dynamic_cast<InterfaceModule*>(interfaceModule)) windows->InitializeWindows();
     Engine::Current().SetTargetFrameRate(60);
 }
 
 void GameManager::Update(float) {
-    if (Engine::Current().GetInput().BackKeyReleasedThisFrame()) {
-        // The window stack closes its topmost open window here once it exists.
-    }
+    if (Engine::Current().GetInput().BackKeyReleasedThisFrame())
+        if (auto* windows = dynamic_cast<InterfaceModule*>(interfaceModule)) windows->BackButtonHide();
 }
 
 void GameManager::OnLocationLoad() {

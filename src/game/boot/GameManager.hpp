@@ -41,6 +41,7 @@ public:
     struct Setup {
         IModule* birdsModule = nullptr;
         IModule* locationModule = nullptr;
+        IModule* interfaceModule = nullptr;
         std::vector<Handle<Stage>> stages;
         Handle<FlyingSchool> flyingSchool;
         // The registry's Initialize calls (the camera fit) read these, so they must be in place first.

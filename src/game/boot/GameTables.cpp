@@ -4,6 +4,7 @@
 
 #include "engine/Log.hpp"
 #include "game/boot/GameManager.hpp"
+#include "game/boot/InterfaceBindings.hpp"
 #include "game/core/HookOrder.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/core/RemoteConfigModule.hpp"
@@ -269,8 +270,10 @@ GameTables GameTables::Default() {
     }
 
     tables.moduleReferences = ModuleReferences();
+    AppendInterfaceModuleReferences(tables.moduleReferences);
 
     auto listeners = Listeners();
+    AppendInterfaceListeners(listeners);
     for (const auto& row : HookListenerOrder()) {
         for (auto& info : listeners)
             if (info.hook == row.hook && info.className == row.className && info.functionName == row.functionName)
