@@ -11,6 +11,7 @@
 #include "app/ScreenshotSchedule.hpp"
 #include "app/ScriptPlayer.hpp"
 #include "backends/posix/AppendFile.hpp"
+#include "backends/posix/DataFolderLock.hpp"
 #include "backends/posix/LocalClock.hpp"
 #include "backends/posix/PosixFileSystem.hpp"
 #include "backends/posix/QuitSignals.hpp"
@@ -134,6 +135,17 @@ int RunApp(const Options& options) {
                   << fileSystem.LastError() << "\n";
         return 1;
     }
+    // Before any other file of the folder is read: two games on one folder would overwrite each other.
+    std::string lockWhy;
+    bool folderInUse = false;
+    std::unique_ptr<DataFolderLock> folderLock = DataFolderLock::Acquire(dataFolder, lockWhy, folderInUse);
+    if (folderInUse) {
+        std::cerr << "plumvane: " << lockWhy
+                  << "; quit that game first, or pass --data-dir with another folder\n";
+        return 3;
+    }
+    // A folder we cannot even make a lock in (read-only) cannot be written by another game either.
+    if (!folderLock) std::cerr << "plumvane: playing without the folder lock: " << lockWhy << "\n";
     const std::string assets = FindAssets(options.shippedData);
 
     std::unique_ptr<SdlWindow> window;
@@ -168,7 +180,6 @@ int RunApp(const Options& options) {
         if (options.screenHeight > 0) engine.GetScreen().height = options.screenHeight;
         engine.Clock().Set(LocalNow());  // simulated from the real local time: headless play moves it exactly
     }
-    InstallQuitSignals();
 
     // Headless runs draw only for their screenshots, into a picture in memory.
     ScreenshotSchedule shots(options.screenshots);
