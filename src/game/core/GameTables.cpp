@@ -19,7 +19,7 @@
 #include "game/world/BirdsSpawner.hpp"
 #include "game/world/CameraSettingsModule.hpp"
 #include "game/world/ILocationSprites.hpp"
-#include "game/world/ISoundEffects.hpp"
+#include "game/services/ISoundEffects.hpp"
 #include "game/world/IWindows.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/ManagerViewBase.hpp"
