@@ -5,19 +5,19 @@
 #include <sstream>
 
 #include "engine/Resources.hpp"
-#include "game/GameBoot.hpp"
+#include "game/boot/GameBoot.hpp"
+#include "game/boot/GameComponents.hpp"
+#include "game/boot/GameManager.hpp"
 #include "game/core/Game.hpp"
-#include "game/world/CameraSettingsModule.hpp"
-#include "game/world/LevelLoader.hpp"
-#include "game/world/WorldComponents.hpp"
 #include "game/core/GameCore.hpp"
-#include "game/core/GameManager.hpp"
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/UpgradableElementMath.hpp"
 #include "game/sdk/LocalSdk.hpp"
 #include "game/services/SDKManager.hpp"
+#include "game/world/CameraSettingsModule.hpp"
+#include "game/world/LevelLoader.hpp"
 
 namespace pv {
 
@@ -33,7 +33,7 @@ void ResetGameStatics() {
     SaveModule::Reset();
     LocalSdk::ResetForTests();
     Resources::Reset();
-    ResetWorldStatics();
+    ResetComponentStatics();
     CameraSettingsModule::_referenceModule = nullptr;
     LevelLoader::Reset();
 }
@@ -47,7 +47,8 @@ std::string GameHarness::ShippedFile(const std::string& name) {
     return text.str();
 }
 
-GameHarness::GameHarness(MemoryFileSystem& fs, std::optional<std::string> defaults, std::optional<GameTables> tables)
+GameHarness::GameHarness(MemoryFileSystem& fs, std::optional<std::string> defaults,
+                         std::optional<GameTables> tables)
     : _fs(fs) {
     ResetGameStatics();
     if (tables) GameCore::UseTables(std::move(*tables));

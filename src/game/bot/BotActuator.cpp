@@ -14,7 +14,7 @@
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
-#include "game/interface/StageScroll.hpp"
+#include "game/interface/scroll/StageScroll.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/Map.hpp"

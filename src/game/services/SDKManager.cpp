@@ -8,7 +8,6 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "game/core/SaveModule.hpp"
-#include "game/economy/CurrencyModule.hpp"
 
 namespace pv {
 
@@ -207,7 +206,7 @@ double SDKManager::CoinBalance() {
         Log::Error("[SDK SERVICE] No currency module; CoinBalance is sent as 0");
         return 0;
     }
-    return RoundToTenths(_currencyModule->Coins().Current());
+    return RoundToTenths(_currencyModule->CoinBalance());
 }
 
 double SDKManager::RoundToTenths(double value) {

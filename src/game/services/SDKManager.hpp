@@ -4,10 +4,9 @@
 
 #include "engine/Task.hpp"
 #include "game/sdk/LocalSdk.hpp"
+#include "game/services/ICoinBalance.hpp"
 
 namespace pv {
-
-class CurrencyModule;
 
 // The one facade through which the game reaches the publisher SDK: ad placements and game events.
 class SDKManager {
@@ -15,7 +14,7 @@ public:
     static constexpr const char* LogHeader = "<color=green>[EVENT]</color>";
 
     // Read for the coin balance sent with the progression events.
-    static inline CurrencyModule* _currencyModule = nullptr;
+    static inline ICoinBalance* _currencyModule = nullptr;
 
     static int LocationNumber();
 

@@ -1,0 +1,26 @@
+#include "game/boot/GameComponents.hpp"
+
+#include "game/interface/buttons/ButtonComponents.hpp"
+#include "game/interface/hud/HudComponents.hpp"
+#include "game/interface/scroll/ScrollComponents.hpp"
+#include "game/world/WorldComponents.hpp"
+
+namespace pv {
+
+void RegisterGameComponents() {
+    RegisterWorldComponents();
+    // The rings and coin bursts the world's parts drive through their seams.
+    RegisterHudComponents();
+    // The tap and purchase buttons the world's parts reach through their seams.
+    RegisterButtonComponents();
+    // The drag that moves the column of stages.
+    RegisterScrollComponents();
+}
+
+void ResetComponentStatics() {
+    ResetWorldStatics();
+    ResetButtonStatics();
+    ResetScrollStatics();
+}
+
+}  // namespace pv
