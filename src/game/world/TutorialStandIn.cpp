@@ -5,6 +5,7 @@
 #include "game/economy/FlyingSchoolMath.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
+#include "game/services/SDKManager.hpp"
 #include "game/world/FlyingSchool.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "game/world/Reception.hpp"
@@ -85,8 +86,12 @@ TutorialStandIn::TutorialStandIn() {
              return manager != nullptr && manager->IsUnlocked() &&
                     (manager->IsBoosterActive() || manager->HasCooldown());
          }},
-        // The game has no missions yet: there is none to start.
-        {"first_mission", [] { return true; }},
+        // The first mission is started (or already behind the player).
+        {"first_mission",
+         [] {
+             return SaveModule::LoadGlobalValue<bool>("is_mission_started", false) ||
+                    SaveModule::LoadGlobalValue<int>("mission_index", 0) > 0;
+         }},
         {"second_stage_purchase",
          [] {
              const Stage* second = StageAt(1);
@@ -110,6 +115,8 @@ int TutorialStandIn::Refresh() {
         if (!step.done()) break;
         SaveModule::SaveGlobalValue<bool>(step.key + "_is_completed", true);
         ++marked;
+        SDKManager::TutorialStepComplete(step.key);
+        if (Pending().empty()) SDKManager::TutorialComplete();
         TutorialProgress::OnStepCompleted().Invoke();
     }
     return marked;
