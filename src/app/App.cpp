@@ -12,6 +12,8 @@
 #include "app/ScriptPlayer.hpp"
 #include "backends/posix/AppendFile.hpp"
 #include "backends/posix/DataFolderLock.hpp"
+#include "backends/posix/DesktopBrowserOpener.hpp"
+#include "backends/posix/PosixHttpProbe.hpp"
 #include "backends/posix/LocalClock.hpp"
 #include "backends/posix/PosixFileSystem.hpp"
 #include "backends/posix/QuitSignals.hpp"
@@ -21,6 +23,8 @@
 #include "backends/sdl/SdlScreenshot.hpp"
 #include "backends/sdl/SdlWindow.hpp"
 #include "engine/AudioOutput.hpp"
+#include "engine/BrowserOpener.hpp"
+#include "engine/HttpProbe.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -151,8 +155,10 @@ int RunApp(const Options& options) {
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {
         // With no display there is no speaker worth opening either.
+        // (An audio driver asked for by name, such as SDL's disk writer, is still used.)
         if (const char* video = std::getenv("SDL_VIDEODRIVER");
-            video != nullptr && (std::string(video) == "offscreen" || std::string(video) == "dummy"))
+            video != nullptr && (std::string(video) == "offscreen" || std::string(video) == "dummy") &&
+            std::getenv("SDL_AUDIODRIVER") == nullptr)
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         std::string error;
         SdlWindow::Settings settings;
@@ -197,6 +203,14 @@ int RunApp(const Options& options) {
         audio = std::make_unique<SdlAudioOutput>(assets);
         AudioOutput::Install(audio.get());
     }
+    // Addresses open in the desktop's browser only when there is a desktop to show them.
+    std::unique_ptr<DesktopBrowserOpener> browser;
+    if (window) {
+        browser = std::make_unique<DesktopBrowserOpener>();
+        BrowserOpener::Install(browser.get());
+    }
+    PosixHttpProbe httpProbe;
+    HttpProbe::Install(&httpProbe);
 
     Resources::Configure(fileSystem, options.shippedData);
     SaveModule::Configure(fileSystem, dataFolder, [&engine] { return engine.Clock().Now(); });
@@ -303,6 +317,8 @@ int RunApp(const Options& options) {
                  static_cast<long long>(Game::Session()), engine.GetTime().GameTime(),
                  static_cast<long long>(engine.GetTime().FrameCount()), wall);
     AudioOutput::Install(nullptr);
+    BrowserOpener::Install(nullptr);
+    HttpProbe::Install(nullptr);
     Log::RemoveSink(sink);
     LocalSdk::SetEventLogWriter({});
     return 0;

@@ -8,6 +8,8 @@
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/sdk/LocalSdk.hpp"
+#include "game/services/AudioModule.hpp"
+#include "game/services/InternetChecker.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/LocationModule.hpp"
 
@@ -24,6 +26,7 @@ GameManager::GameManager(Setup setup) : _ownedReferenceModule(std::make_unique<R
     referenceModule->mainFtuxCamera = setup.mainFtuxCamera;
     referenceModule->scrollFtuxCamera = setup.scrollFtuxCamera;
     birdsModule = setup.birdsModule;
+    audioModule = setup.audioModule;
     locationModule = setup.locationModule;
 }
 
@@ -58,9 +61,10 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    // Seams for the windows, the frame rate, the internet check and the ad-pause sound: each is
-    // called here once its module exists.
+    // The windows are prepared here once the window stack exists.
     Engine::Current().SetTargetFrameRate(60);
+    InternetChecker::CheckConnection();
+    if (auto* audio = dynamic_cast<AudioModule*>(audioModule)) audio->SetAudioEvent();
 }
 
 void GameManager::Update(float) {

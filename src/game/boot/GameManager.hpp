@@ -40,6 +40,7 @@ public:
     // What the level data hands the manager before its start-up runs.
     struct Setup {
         IModule* birdsModule = nullptr;
+        IModule* audioModule = nullptr;
         IModule* locationModule = nullptr;
         std::vector<Handle<Stage>> stages;
         Handle<FlyingSchool> flyingSchool;
