@@ -4,11 +4,14 @@
 #include "game/interface/hud/HudComponents.hpp"
 #include "game/interface/scroll/ScrollComponents.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
+#include "game/services/ServiceComponents.hpp"
 #include "game/world/WorldComponents.hpp"
 
 namespace pv {
 
 void RegisterGameComponents() {
+    // The music and effects, configured in the level data.
+    RegisterServiceComponents();
     RegisterWorldComponents();
     // The rings and coin bursts the world's parts drive through their seams.
     RegisterHudComponents();

@@ -9,6 +9,8 @@
 #include "game/core/SaveModule.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/sdk/LocalSdk.hpp"
+#include "game/services/AudioModule.hpp"
+#include "game/services/InternetChecker.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/LocationModule.hpp"
 
@@ -25,6 +27,7 @@ GameManager::GameManager(Setup setup) : _ownedReferenceModule(std::make_unique<R
     referenceModule->mainFtuxCamera = setup.mainFtuxCamera;
     referenceModule->scrollFtuxCamera = setup.scrollFtuxCamera;
     birdsModule = setup.birdsModule;
+    audioModule = setup.audioModule;
     locationModule = setup.locationModule;
     interfaceModule = setup.interfaceModule;
 }
@@ -60,9 +63,11 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    // Seams for the internet check and the ad-pause sound: each is called here once its module exists.
+    // The windows are prepared before the first frame, once every module is registered.
     if (auto* windows = dynamic_cast<InterfaceModule*>(interfaceModule)) windows->InitializeWindows();
     Engine::Current().SetTargetFrameRate(60);
+    InternetChecker::CheckConnection();
+    if (auto* audio = dynamic_cast<AudioModule*>(audioModule)) audio->SetAudioEvent();
 }
 
 void GameManager::Update(float) {

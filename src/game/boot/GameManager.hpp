@@ -40,6 +40,7 @@ public:
     // What the level data hands the manager before its start-up runs.
     struct Setup {
         IModule* birdsModule = nullptr;
+        IModule* audioModule = nullptr;
         IModule* locationModule = nullptr;
         IModule* interfaceModule = nullptr;
         std::vector<Handle<Stage>> stages;

@@ -37,7 +37,7 @@ void GameScenario::BootToReady() {
 }
 
 void GameScenario::SkipTutorial() {
-    for (const char* step : {"reception_upgrade", "stage_manager_purchase", "second_nest_purchase"})
+    for (const char* step : {"reception_upgrade", "school_upgrade", "stage_manager_purchase", "second_nest_purchase"})
         SaveModule::SaveGlobalValue<bool>(std::string(step) + "_is_completed", true);
 }
 
