@@ -5,6 +5,7 @@
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/InterfaceWindow.hpp"
 #include "game/interface/windows/LoadingScreen.hpp"
+#include "game/services/SDKManager.hpp"
 #include "game/world/CameraSettingsModule.hpp"
 
 namespace pv {
@@ -17,6 +18,9 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "InterfaceWindow", "pv::InterfaceWindow"));
     out.push_back(ModuleRef(&InterfaceWindow::_cameraSettingsModule, "CameraSettingsModule",
                             "_cameraSettingsModule", "InterfaceWindow", "pv::InterfaceWindow"));
+    // The rewarded videos' events carry the mission number.
+    out.push_back(ModuleRef(&SDKManager::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "SDKManager", "pv::SDKManager"));
     out.push_back(ModuleRef(&InterfacePosition::_camera, "CameraSettingsModule", "_camera",
                             "InterfacePosition", "pv::InterfacePosition"));
 }

@@ -7,6 +7,7 @@
 #include "engine/TextRenderer.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/hud/InterfacePosition.hpp"
+#include "game/interface/windows/AdvertPlaceholder.hpp"
 #include "game/interface/windows/AlertWindow.hpp"
 #include "game/interface/windows/Backdrop.hpp"
 #include "game/interface/windows/InfoWindow.hpp"
@@ -99,6 +100,18 @@ void RegisterWindowComponents() {
         F::Ref(object, spec, "message", ctx, window, &InfoWindow::message, true);
         F::Ref(object, spec, "closeButton", ctx, window, &InfoWindow::closeButton, true);
     });
+
+    LevelSchema::Register("AdvertPlaceholder", {{"placementLabel", K::Reference, "TextRenderer"},
+                                                {"countdown", K::Reference, "TextRenderer"},
+                                                {"closeButton", K::Reference, "ActionButton"}});
+    ComponentFactory::Register(
+        "AdvertPlaceholder", [](GameObject& object, const json& spec, BuildContext& ctx) {
+            prefab::CheckKnownFields(spec, {"placementLabel", "countdown", "closeButton"}, object, ctx);
+            AdvertPlaceholder& card = object.AddComponent<AdvertPlaceholder>();
+            F::Ref(object, spec, "placementLabel", ctx, card, &AdvertPlaceholder::placementLabel, true);
+            F::Ref(object, spec, "countdown", ctx, card, &AdvertPlaceholder::countdown, true);
+            F::Ref(object, spec, "closeButton", ctx, card, &AdvertPlaceholder::closeButton, true);
+        });
 
     LevelSchema::Register("InterfacePosition",
                           {{"location", K::Choice,
