@@ -1,7 +1,11 @@
 #include "game/boot/InterfaceBindings.hpp"
 
 #include "game/core/ReferenceModule.hpp"
+#include "game/economy/CurrencyModule.hpp"
+#include "game/economy/ExperienceModule.hpp"
+#include "game/interface/hud/CurrencyDisplay.hpp"
 #include "game/interface/hud/InterfacePosition.hpp"
+#include "game/interface/hud/RankDisplay.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/InterfaceWindow.hpp"
 #include "game/interface/windows/LoadingScreen.hpp"
@@ -18,6 +22,11 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "InterfaceWindow", "pv::InterfaceWindow"));
     out.push_back(ModuleRef(&InterfaceWindow::_cameraSettingsModule, "CameraSettingsModule",
                             "_cameraSettingsModule", "InterfaceWindow", "pv::InterfaceWindow"));
+    // The counters.
+    out.push_back(ModuleRef(&CurrencyDisplay::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "CurrencyDisplay", "pv::CurrencyDisplay"));
+    out.push_back(ModuleRef(&RankDisplay::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "RankDisplay", "pv::RankDisplay"));
     // The rewarded videos' events carry the mission number.
     out.push_back(ModuleRef(&SDKManager::_experienceModule, "ExperienceModule", "_experienceModule",
                             "SDKManager", "pv::SDKManager"));
@@ -28,6 +37,15 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
 void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
     using H = HookKind;
     // Window framework.
+    // The counters.
+    out.push_back(ObjectListener<CurrencyDisplay, &CurrencyDisplay::Refresh>(H::OnGameReady,
+                                                                             "CurrencyDisplay", "Refresh"));
+    out.push_back(ObjectListener<RankDisplay, &RankDisplay::RefreshRank>(H::OnLocationReady, "RankDisplay",
+                                                                         "RefreshRank"));
+    out.push_back(ObjectListener<RankDisplay, &RankDisplay::RefreshProgressBar>(
+        H::OnLocationReady, "RankDisplay", "RefreshProgressBar"));
+    out.push_back(ObjectListener<RankDisplay, &RankDisplay::SetLocationName>(
+        H::OnLocationReady, "RankDisplay", "SetLocationName"));
     out.push_back(ObjectListener<LoadingScreen, &LoadingScreen::OnGameReady>(H::OnGameReady, "LoadingScreen",
                                                                              "OnGameReady"));
 }

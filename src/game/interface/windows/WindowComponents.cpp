@@ -6,7 +6,9 @@
 #include "engine/Prefab.hpp"
 #include "engine/TextRenderer.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
+#include "game/interface/hud/CurrencyDisplay.hpp"
 #include "game/interface/hud/InterfacePosition.hpp"
+#include "game/interface/hud/RankDisplay.hpp"
 #include "game/interface/windows/AdvertPlaceholder.hpp"
 #include "game/interface/windows/AlertWindow.hpp"
 #include "game/interface/windows/Backdrop.hpp"
@@ -129,6 +131,8 @@ void ResetWindowStatics() {
     InterfaceWindow::_cameraSettingsModule = nullptr;
     InterfaceModule::_referenceModule = nullptr;
     InterfacePosition::_camera = nullptr;
+    CurrencyDisplay::_currencyModule = nullptr;
+    RankDisplay::_experienceModule = nullptr;
 }
 
 }  // namespace pv
