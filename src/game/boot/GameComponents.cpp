@@ -3,6 +3,7 @@
 #include "game/interface/buttons/ButtonComponents.hpp"
 #include "game/interface/hud/HudComponents.hpp"
 #include "game/interface/scroll/ScrollComponents.hpp"
+#include "game/interface/windows/WindowComponents.hpp"
 #include "game/services/ServiceComponents.hpp"
 #include "game/world/WorldComponents.hpp"
 
@@ -18,12 +19,15 @@ void RegisterGameComponents() {
     RegisterButtonComponents();
     // The drag that moves the column of stages.
     RegisterScrollComponents();
+    // The windows, the backdrop, the loading screen and the screen anchors.
+    RegisterWindowComponents();
 }
 
 void ResetComponentStatics() {
     ResetWorldStatics();
     ResetButtonStatics();
     ResetScrollStatics();
+    ResetWindowStatics();
 }
 
 }  // namespace pv

@@ -4,6 +4,7 @@
 
 #include "engine/Log.hpp"
 #include "game/boot/GameManager.hpp"
+#include "game/boot/InterfaceBindings.hpp"
 #include "game/boot/ServiceBindings.hpp"
 #include "game/core/HookOrder.hpp"
 #include "game/core/ReferenceModule.hpp"
@@ -274,9 +275,11 @@ GameTables GameTables::Default() {
     }
 
     tables.moduleReferences = ModuleReferences();
+    AppendInterfaceModuleReferences(tables.moduleReferences);
     AppendServiceReferences(tables.moduleReferences);
 
     auto listeners = Listeners();
+    AppendInterfaceListeners(listeners);
     AppendServiceListeners(listeners);
     for (const auto& row : HookListenerOrder()) {
         for (auto& info : listeners)

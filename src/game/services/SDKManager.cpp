@@ -7,6 +7,7 @@
 #include "engine/BrowserOpener.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/ScreenMeasures.hpp"
 #include "game/core/SaveModule.hpp"
 
 namespace pv {
@@ -15,8 +16,7 @@ int SDKManager::LocationNumber() { return SaveModule::CurrentLocationId() + 1; }
 
 void SDKManager::ShowBanners() {
     // Only tall screens have room for a banner under the play area.
-    const auto& screen = Engine::Current().GetScreen();
-    if (screen.height > 0 && static_cast<double>(screen.width) / screen.height <= 0.52) MVXBanners::Show();
+    if (ScreenMeasures::IsNarrow()) MVXBanners::Show();
 }
 
 void SDKManager::ShowInterstitial(const char* operation, const char* placement) {

@@ -205,6 +205,7 @@ TEST_F(AirshipTest, ATapThroughTheInputCatchesItMidFlight) {
 
 TEST_F(AirshipTest, WithoutAWindowRegistryACatchSaysSoAndStillReports) {
     StartRun(60, 14);
+    Airship::_interfaceModule = nullptr;
     TakeOffsUntil(60);
     Run(2, kStep);
     airship().Catch();

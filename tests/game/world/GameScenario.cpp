@@ -94,8 +94,14 @@ Vector2 GameScenario::ScreenPointOf(const GameObject& object) {
     return ::testing::AssertionSuccess();
 }
 
-void GameScenario::Tap(const GameObject& object, double step) {
-    const Vector2 screen = ScreenPointOf(object);
+void GameScenario::Tap(const GameObject& object, double step) { TapAt(ScreenPointOf(object), step); }
+
+void GameScenario::PressBack(double step) {
+    game->GetEngine().GetInput().QueueBackKeyReleased();
+    Step(step);
+}
+
+void GameScenario::TapAt(Vector2 screen, double step) {
     Input& input = game->GetEngine().GetInput();
     input.QueueFingerDown(0, screen);
     Step(step);
