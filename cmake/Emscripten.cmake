@@ -37,12 +37,14 @@ function(plumvane_web_targets)
   set_target_properties(plumvane_web PROPERTIES SUFFIX .js LINK_DEPENDS ${library})
   target_link_options(plumvane_web PRIVATE --no-entry -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
     --js-library ${library} -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8
+    -sEXPORTED_FUNCTIONS=_malloc,_free
     --preload-file ${CMAKE_SOURCE_DIR}/data@/data)
 
   # The bundle: the page, the wasm, the data, the art and the font in build/web.
   add_custom_target(plumvane_bundle ALL
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-bundle ${CMAKE_BINARY_DIR} ${PLUMVANE_WEB_BUNDLE}
     DEPENDS plumvane_web VERBATIM)
+  set_property(TARGET plumvane_bundle APPEND PROPERTY ADDITIONAL_CLEAN_FILES ${PLUMVANE_WEB_BUNDLE})
 
   if(PLUMVANE_TESTS)
     enable_testing()
