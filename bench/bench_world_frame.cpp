@@ -28,6 +28,8 @@
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
+#include "game/interface/windows/InfoWindow.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Bus.hpp"
@@ -255,12 +257,8 @@ void BM_FullWorldUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_FullWorldUpdate)->Unit(benchmark::kMicrosecond);
 
-void BM_FullWorldRender720x1280(benchmark::State& state) {
-    FullWorld& world = TheWorld();
-    if (!world.Ok()) {
-        state.SkipWithError("the fullest world could not be built");
-        return;
-    }
+// Draws frames of the world as it plays, at 720x1280 with the software renderer.
+void RenderFrames(benchmark::State& state, FullWorld& world) {
     std::string error;
     std::unique_ptr<pv::SdlCanvas> canvas = pv::SdlCanvas::Create(720, 1280, error);
     if (!canvas) {
@@ -285,6 +283,33 @@ void BM_FullWorldRender720x1280(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(list.items.size());
     Describe(state, world);
 }
+
+void BM_FullWorldRender720x1280(benchmark::State& state) {
+    FullWorld& world = TheWorld();
+    if (!world.Ok()) {
+        state.SkipWithError("the fullest world could not be built");
+        return;
+    }
+    RenderFrames(state, world);
+}
 BENCHMARK(BM_FullWorldRender720x1280)->Unit(benchmark::kMillisecond);
+
+// The same with a window open over it: the card, its texts and the backdrop on top of the world.
+void BM_FullWorldWithWindowRender720x1280(benchmark::State& state) {
+    FullWorld& world = TheWorld();
+    pv::InterfaceModule* windows = pv::InterfaceWindow::_interfaceModule;
+    pv::InfoWindow* window = windows != nullptr ? windows->Get<pv::InfoWindow>() : nullptr;
+    if (!world.Ok() || window == nullptr) {
+        state.SkipWithError("the fullest world or its window could not be built");
+        return;
+    }
+    window->Open("Stage 8", "Every nest is bought.\nThe school is full.");
+    // Past the open animation and the backdrop's fade.
+    for (int i = 0; i < 40; ++i) world.GetEngine().Step(kFrame);
+    RenderFrames(state, world);
+    window->Close();
+    for (int i = 0; i < 40; ++i) world.GetEngine().Step(kFrame);
+}
+BENCHMARK(BM_FullWorldWithWindowRender720x1280)->Unit(benchmark::kMillisecond);
 
 }  // namespace
