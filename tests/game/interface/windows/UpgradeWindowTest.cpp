@@ -19,16 +19,21 @@
 #include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/buttons/OpenUpgradesButton.hpp"
 #include "game/interface/buttons/SoftCurrencyButton.hpp"
+#include "game/interface/windows/BirdWindowSlot.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
+#include "game/interface/windows/InfoWindow.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/NestsUpgradeWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
 #include "game/interface/windows/UpgradeMethodSwitch.hpp"
+#include "game/world/BirdsModule.hpp"
 #include "game/world/FlyingSchool.hpp"
 #include "game/world/GameScenario.hpp"
 #include "game/world/LevelLoader.hpp"
+#include "game/world/Nest.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/Stage.hpp"
+#include "game/world/StageManager.hpp"
 
 namespace pv {
 namespace {
@@ -152,6 +157,192 @@ TEST_F(UpgradeWindowTest, EachWindowSwitchesToMaxAndBuysTheLevelsItShowed) {
                       .find("\"" + std::string(e.methodKey) + "\":{\"type\":\"int32\",\"value\":1}"),
                   std::string::npos);
     }
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+}  // namespace
+}  // namespace pv
+
+namespace pv {
+namespace {
+
+// Too few coins: no level, the button shakes sideways and comes back to rest, and closing reports the
+// attempt; a purchase before closing reports nothing.
+TEST_F(UpgradeWindowTest, APriceThatCannotBePaidShakesTheButtonAndIsReportedOnClose) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFirstStage());
+    auto& window = *Windows().Get<ReceptionUpgradeWindow>();
+    ASSERT_NO_FATAL_FAILURE(OpenBy(Part(desk(0).GetGameObject(), "Upgrade Button"), window));
+    GameObject& buy = window.UpgradeButton()->GetGameObject();
+    const float restX = buy.GetTransform().LocalPosition().x;
+    const double price = desk(0).MathParams()->GetUpgradePrice(1);
+    Wallet().Coins().SetCurrent(price - 1);
+
+    const auto shop = Errors().size();
+    ASSERT_NO_FATAL_FAILURE(TapPart(buy));
+    EXPECT_EQ(desk(0).MathParams()->Level(), 1);
+    EXPECT_DOUBLE_EQ(Coins(), price - 1);
+    EXPECT_NE(buy.GetTransform().LocalPosition().x, restX) << "the button shakes";
+    Run(0.3);
+    EXPECT_FLOAT_EQ(buy.GetTransform().LocalPosition().x, restX);
+    EXPECT_EQ(Errors().size(), shop);
+
+    ASSERT_NO_FATAL_FAILURE(CloseByItsButton(window));
+    EXPECT_EQ(game->Logs().Count("Upgrade attempt: True (available upgrades 0)"), 1);
+
+    // Paid this time: closing says nothing more.
+    Wallet().Coins().SetCurrent(price);
+    ASSERT_NO_FATAL_FAILURE(OpenBy(Part(desk(0).GetGameObject(), "Upgrade Button"), window));
+    ASSERT_NO_FATAL_FAILURE(TapPart(buy));
+    EXPECT_EQ(desk(0).MathParams()->Level(), 2);
+    ASSERT_NO_FATAL_FAILURE(CloseByItsButton(window));
+    EXPECT_EQ(game->Logs().Count("Upgrade attempt:"), 1);
+}
+
+// A quick second tap lands while the window is still growing: it buys nothing, and nothing behind the
+// window takes it. However the window framework answers it, one window at most is left on the stack,
+// and an open window buys on a tap.
+TEST_F(UpgradeWindowTest, TapsWhileTheWindowOpensBuyNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFirstStage());
+    auto& window = *Windows().Get<NestsUpgradeWindow>();
+    GameObject& open = Part(stage(0).GetGameObject(), "Nests Button");
+    Wallet().Coins().SetCurrent(1e9);
+    const Vector2 buyAt = ScreenPointOf(window.UpgradeButton()->GetGameObject());
+    const int nests = stage(0).PurchasedNests();
+
+    ASSERT_TRUE(Reaches(open));
+    Tap(open, 0.02);
+    ASSERT_TRUE(window.IsVisible());
+    ASSERT_TRUE(window.IsAnimating());
+    TapAt(buyAt, 0.02);
+    TapAt(ScreenPointOf(*nest(1).purchaseButton.Object()), 0.02);
+    EXPECT_EQ(stage(0).GetNestsMath()->Level(), 1);
+    EXPECT_EQ(stage(0).PurchasedNests(), nests) << "the nest behind the window took the tap";
+    EXPECT_DOUBLE_EQ(Coins(), 1e9);
+    Run(InterfaceWindow::AnimTime + 0.05);
+    EXPECT_LE(Windows().ActiveWindows().size(), 1u);
+
+    if (!window.IsOpen()) {
+        ASSERT_NO_FATAL_FAILURE(OpenBy(open, window));
+    }
+    ASSERT_EQ(Windows().ActiveWindows().size(), 1u);
+    TapAt(buyAt);
+    EXPECT_EQ(stage(0).GetNestsMath()->Level(), 2);
+}
+
+// The desk's row of kinds: the drawn kinds with their icons, a line to the next place and its price;
+// buying the next kind gives the desk a new one; with all kinds the buying block goes and the row sits
+// lower.
+TEST_F(UpgradeWindowTest, TheReceptionWindowShowsTheDesksBirdsAndBuysTheNextOne) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFirstStage());
+    Reception& d = desk(0);
+    auto& window = *Windows().Get<ReceptionUpgradeWindow>();
+    ASSERT_EQ(window.birdsSlots.size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(OpenBy(Part(d.GetGameObject(), "Upgrade Button"), window));
+    const ReceptionMath& math = *d.MathParams();
+    CurrencyButton& buyBird = *window.purchaseBirdButton.Get();
+
+    for (int owned = static_cast<int>(d.UnlockedBirds().size()); owned < 3; ++owned) {
+        SCOPED_TRACE("kinds owned: " + std::to_string(owned));
+        ASSERT_TRUE(window.purchaseBirdContainer->ActiveSelf());
+        EXPECT_FLOAT_EQ(window.slotsContainer->GetTransform().LocalPosition().y,
+                        ReceptionUpgradeWindow::SlotsHeight);
+        for (int i = 0; i < 3; ++i) {
+            BirdWindowSlot& slot = *window.birdsSlots[static_cast<size_t>(i)].Get();
+            EXPECT_EQ(slot.unlocked->ActiveSelf(), i < owned) << i;
+            EXPECT_EQ(slot.locked->ActiveSelf(), i >= owned) << i;
+            EXPECT_EQ(slot.bonusBar->ActiveSelf(), i > 0) << i;
+            EXPECT_EQ(slot.connectLine->ActiveSelf(), i == owned) << i;
+            if (i < owned) {
+                EXPECT_EQ(slot.iconRenderer->Sprite(), Catalogue().GetIcon(d.UnlockedBirds()[static_cast<size_t>(i)]));
+            }
+        }
+        EXPECT_EQ(TextOf(buyBird.upgradePriceText), CoinText(math.NextBirdPrice()));
+        Wallet().Coins().SetCurrent(math.NextBirdPrice());
+        ASSERT_NO_FATAL_FAILURE(TapPart(buyBird.GetGameObject()));
+        Run(0.1);
+        ASSERT_EQ(static_cast<int>(d.UnlockedBirds().size()), owned + 1) << "the draw gives the desk a kind";
+        // The draw may come in front; the window is back once it is done.
+        ASSERT_GE(RunUntil([&] { return window.IsVisible() && !window.IsAnimating(); }, 30), 0);
+    }
+    EXPECT_FALSE(window.purchaseBirdContainer->ActiveSelf());
+    EXPECT_FLOAT_EQ(window.slotsContainer->GetTransform().LocalPosition().y,
+                    ReceptionUpgradeWindow::SlotsHeightComplete);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// A manager's badge never ends in a dead tap: until the manager windows exist it opens a plain window
+// with the manager's price.
+TEST_F(UpgradeWindowTest, AManagersHireBadgeOpensAWindowThatSaysWhatItCosts) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFirstStage());
+    GameObject& badge = Part(stage(0).manager->GetGameObject(), "Open Button");
+    auto* info = Windows().Get<InfoWindow>();
+    ASSERT_NE(info, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenBy(badge, *info));
+    EXPECT_EQ(TextOf(info->title), "Stage 1 manager");
+    EXPECT_NE(TextOf(info->message).find(CoinText(stage(0).manager->Params().hirePrice)), std::string::npos)
+        << TextOf(info->message);
+    PressBack();
+    Run(InterfaceWindow::AnimTime + 0.05);
+    EXPECT_FALSE(info->IsOpen());
+}
+
+}  // namespace
+}  // namespace pv
+
+namespace pv {
+namespace {
+
+// A new player's first minutes, by taps only: the first stage and its bird, one bird's whole road to a
+// graduate, then a level of the desk, the nests and the school through their windows. The second nest
+// is offered then, and bought with a tap on its price.
+TEST_F(UpgradeWindowTest, ANewPlayerReachesAndBuysTheSecondNest) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFirstStage());
+    InterfaceModule& windows = Windows();
+    auto& deskWindow = *windows.Get<ReceptionUpgradeWindow>();
+    GameObject& deskButton = Part(desk(0).GetGameObject(), "Upgrade Button");
+    if (desk(0).UnlockedBirds().empty()) {
+        ASSERT_NO_FATAL_FAILURE(OpenBy(deskButton, deskWindow));
+        Afford(desk(0).MathParams()->NextBirdPrice());
+        ASSERT_NO_FATAL_FAILURE(TapPart(deskWindow.purchaseBirdButton->GetGameObject()));
+        ASSERT_GE(RunUntil([&] { return deskWindow.IsVisible() && !deskWindow.IsAnimating(); }, 30), 0);
+        ASSERT_NO_FATAL_FAILURE(CloseByItsButton(deskWindow));
+    }
+    ASSERT_EQ(desk(0).UnlockedBirds().size(), 1u);
+    GameObject* secondNest = nest(1).purchaseButton.Object();
+    ASSERT_NE(secondNest, nullptr);
+    EXPECT_FALSE(secondNest->ActiveInHierarchy()) << "the tutorial offers it later";
+
+    // The parent is served, its young bird goes by bus to the school and graduates.
+    const double limit = Now() + 240;
+    while (School().GraduatesCounter() < 1 && Now() < limit) {
+        if (desk(0).CanStart()) {
+            Tap(desk(0).GetGameObject());
+        } else if (nest(0).IsCycleFinished() && nest(0).AssignedBird() != nullptr) {
+            Tap(nest(0).GetGameObject());
+        } else {
+            Run(0.25);
+        }
+    }
+    ASSERT_GE(School().GraduatesCounter(), 1) << "no bird graduated";
+
+    // One level each, through the windows.
+    std::vector<Element> elements = Elements();
+    for (Element& e : elements) {
+        SCOPED_TRACE(e.name);
+        Afford(e.math->GetUpgradePrice(1));
+        ASSERT_NO_FATAL_FAILURE(OpenBy(*e.button, *e.window));
+        ASSERT_NO_FATAL_FAILURE(TapPart(e.window->UpgradeButton()->GetGameObject()));
+        EXPECT_EQ(e.math->Level(), 2);
+        ASSERT_NO_FATAL_FAILURE(CloseByItsButton(*e.window));
+        Run(0.3);
+    }
+
+    ASSERT_TRUE(secondNest->ActiveInHierarchy()) << "the second nest is offered once the school step is done";
+    const int owned = stage(0).PurchasedNests();
+    Afford(stage(0).GetNestsMath()->NestNestPrice());
+    ASSERT_NO_FATAL_FAILURE(TapPart(*secondNest));
+    EXPECT_EQ(stage(0).PurchasedNests(), owned + 1);
+    EXPECT_TRUE(nest(1).IsPurchased());
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
