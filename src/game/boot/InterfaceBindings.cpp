@@ -7,11 +7,11 @@
 #include "game/interface/buttons/OpenReceptionUpgradeButton.hpp"
 #include "game/interface/hud/InterfacePosition.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
-#include "game/interface/windows/ReceptionUpgradeWindow.hpp"
-#include "game/world/BirdsModule.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/InterfaceWindow.hpp"
 #include "game/interface/windows/LoadingScreen.hpp"
+#include "game/interface/windows/ReceptionUpgradeWindow.hpp"
+#include "game/world/BirdsModule.hpp"
 #include "game/world/CameraSettingsModule.hpp"
 
 namespace pv {
@@ -32,11 +32,13 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
     out.push_back(ModuleRef(&OpenUpgradesButton::_interfaceModule, "InterfaceModule", "_interfaceModule",
                             "OpenUpgradesButton", "pv::OpenUpgradesButton"));
     out.push_back(ModuleRef(&OpenFlyingSchoolUpgradeButton::_referenceModule, "ReferenceModule",
-                            "_referenceModule", "OpenFlyingSchoolUpgradeButton", "pv::OpenFlyingSchoolUpgradeButton"));
+                            "_referenceModule", "OpenFlyingSchoolUpgradeButton",
+                            "pv::OpenFlyingSchoolUpgradeButton"));
     out.push_back(ModuleRef(&UpgradeWindowBase::_currencyModule, "CurrencyModule", "currencyModule",
                             "UpgradeWindowBase", "pv::UpgradeWindowBase"));
-    out.push_back(ModuleRef(&FlyingSchoolUpgradeWindow::_referenceModule, "ReferenceModule", "_referenceModule",
-                            "FlyingSchoolUpgradeWindow", "pv::FlyingSchoolUpgradeWindow"));
+    out.push_back(ModuleRef(&FlyingSchoolUpgradeWindow::_referenceModule, "ReferenceModule",
+                            "_referenceModule", "FlyingSchoolUpgradeWindow",
+                            "pv::FlyingSchoolUpgradeWindow"));
     out.push_back(ModuleRef(&ReceptionUpgradeWindow::_birdsModule, "BirdsModule", "_birdsModule",
                             "ReceptionUpgradeWindow", "pv::ReceptionUpgradeWindow"));
 }

@@ -1,8 +1,8 @@
 #include "game/interface/buttons/OpenFlyingSchoolUpgradeButton.hpp"
 
 #include "game/core/ReferenceModule.hpp"
-#include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
 #include "game/world/FlyingSchool.hpp"
 
 namespace pv {

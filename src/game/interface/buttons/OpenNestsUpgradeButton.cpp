@@ -27,8 +27,9 @@ void OpenNestsUpgradeButton::BindElement() {
 }
 
 void OpenNestsUpgradeButton::OpenUpgrades() {
-    NestsUpgradeWindow* window =
-        _interfaceModule != nullptr ? _interfaceModule->Find<NestsUpgradeWindow>("NestsUpgradeWindow") : nullptr;
+    NestsUpgradeWindow* window = _interfaceModule != nullptr
+                                     ? _interfaceModule->Find<NestsUpgradeWindow>("NestsUpgradeWindow")
+                                     : nullptr;
     if (window == nullptr || GetStage() == nullptr) return;
     window->SetCurrentStage(GetStage());
     window->Open();

@@ -36,12 +36,14 @@ void FlyingSchoolUpgradeWindow::LoadData() {
     UpgradeWindowBase::LoadData();
     const int level = math->Level();
     const int next = NextLevel();
-    if (StatisticsView* row = schoolProfit.Get()) row->SetCoins(math->GetProfit(level), math->GetProfit(next));
+    if (StatisticsView* row = schoolProfit.Get())
+        row->SetCoins(math->GetProfit(level), math->GetProfit(next));
     if (StatisticsView* row = busSpeed.Get())
         row->SetNumber(math->GetBusSpeedPerUnit(level), math->GetBusSpeedPerUnit(next));
     if (StatisticsView* row = learningSpeed.Get())
         row->SetSeconds(math->GetLearningTime(level), math->GetLearningTime(next));
-    if (const FlyingSchool* school = School()) view::Write(graduates, std::to_string(school->GraduatesCounter()));
+    if (const FlyingSchool* school = School())
+        view::Write(graduates, std::to_string(school->GraduatesCounter()));
 }
 
 }  // namespace pv

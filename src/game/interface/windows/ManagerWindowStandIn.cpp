@@ -15,9 +15,11 @@ void ManagerWindowStandIn::Start() {
     _bound = true;
     StageManagerView::OnWindowRequested().Subscribe(Life(), [this](StageManager& manager) {
         const Stage* stage = manager.GetGameObject().GetComponentInParent<Stage>();
-        Show(manager, stage != nullptr ? "Stage " + std::to_string(stage->index + 1) + " manager" : "Manager");
+        Show(manager,
+             stage != nullptr ? "Stage " + std::to_string(stage->index + 1) + " manager" : "Manager");
     });
-    SchoolManagerView::OnWindowRequested().Subscribe(Life(), [this](SchoolManager& pilot) { Show(pilot, "Pilot"); });
+    SchoolManagerView::OnWindowRequested().Subscribe(Life(),
+                                                     [this](SchoolManager& pilot) { Show(pilot, "Pilot"); });
 }
 
 void ManagerWindowStandIn::Show(const ManagerBase& manager, const std::string& name) {
@@ -27,8 +29,8 @@ void ManagerWindowStandIn::Show(const ManagerBase& manager, const std::string& n
     const std::string state = manager.IsUnlocked()
                                   ? "Hired: level " + std::to_string(manager.Level()) + "/" +
                                         std::to_string(manager.MaxLevel()) + "."
-                                  : "Hire for <sprite=0>" + ToCurrencyFormat(params.hirePrice) + " from rank " +
-                                        std::to_string(params.unlockRank) + ".";
+                                  : "Hire for <sprite=0>" + ToCurrencyFormat(params.hirePrice) +
+                                        " from rank " + std::to_string(params.unlockRank) + ".";
     info->Open(name, state + "\nThe manager's own window\ncomes in the next update.");
 }
 

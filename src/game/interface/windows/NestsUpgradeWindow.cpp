@@ -31,7 +31,8 @@ void NestsUpgradeWindow::LoadData() {
     UpgradeWindowBase::LoadData();
     const int level = math->Level();
     const int next = NextLevel();
-    if (StatisticsView* row = layingTime.Get()) row->SetSeconds(math->GetLayingTime(level), math->GetLayingTime(next));
+    if (StatisticsView* row = layingTime.Get())
+        row->SetSeconds(math->GetLayingTime(level), math->GetLayingTime(next));
     if (StatisticsView* row = hatchingTime.Get())
         row->SetSeconds(math->GetHatchingTime(level), math->GetHatchingTime(next));
     if (StatisticsView* row = growingUpTime.Get())

@@ -80,7 +80,8 @@ void ReceptionUpgradeWindow::SetUnlockedBirds() {
         if (slot == nullptr) continue;
         slot->SetVisibility(i < n, i == 0 ? 0.0f : ReceptionMath::birdProfitBonus);
         slot->SetConnectLine(i == n);
-        if (i < n && _birdsModule != nullptr) slot->SetIcon(_birdsModule->GetIcon(birds[static_cast<size_t>(i)]));
+        if (i < n && _birdsModule != nullptr)
+            slot->SetIcon(_birdsModule->GetIcon(birds[static_cast<size_t>(i)]));
     }
     if (complete) return;
     if (CurrencyButton* buy = purchaseBirdButton.Get()) buy->SetPurchasePrice(math->NextBirdPrice());

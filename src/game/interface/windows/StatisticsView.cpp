@@ -29,7 +29,8 @@ void StatisticsView::SetSeconds(double current, double next) {
 
 void StatisticsView::SetCoins(double current, double next, bool twoPlaces) {
     const double d = next - current;
-    Write("<sprite=0>" + ToCurrencyFormat(current, twoPlaces), d == 0 ? "" : "+" + ToCurrencyFormat(d, twoPlaces));
+    Write("<sprite=0>" + ToCurrencyFormat(current, twoPlaces),
+          d == 0 ? "" : "+" + ToCurrencyFormat(d, twoPlaces));
 }
 
 }  // namespace pv

@@ -89,8 +89,8 @@ void UpgradeWindowBase::Close(std::function<void()> onAnimationFinished) {
     const UpgradableElementMath* math = Math();
     const int available =
         math != nullptr && math->CanUpgrade() ? math->GetUpgradeInformation(UpgradeMethod::Max).levels : 0;
-    Log::Info("Upgrade attempt: " + std::string(_upgradeAttempt ? "True" : "False") + " (available upgrades " +
-              std::to_string(available) + ")");
+    Log::Info("Upgrade attempt: " + std::string(_upgradeAttempt ? "True" : "False") +
+              " (available upgrades " + std::to_string(available) + ")");
 }
 
 }  // namespace pv

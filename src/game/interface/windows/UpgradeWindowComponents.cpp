@@ -159,71 +159,72 @@ void BuildMethodSwitch(GameObject& object, const json& spec, BuildContext& ctx) 
     UpgradeMethodSwitch& toggle = object.AddComponent<UpgradeMethodSwitch>();
     F::Ref(object, spec, "oneButton", ctx, toggle, &UpgradeMethodSwitch::oneButton, true);
     F::Ref(object, spec, "maxButton", ctx, toggle, &UpgradeMethodSwitch::maxButton, true);
-    F::Ref(object, spec, "activeSelectionIndicator", ctx, toggle, &UpgradeMethodSwitch::activeSelectionIndicator,
-           true);
+    F::Ref(object, spec, "activeSelectionIndicator", ctx, toggle,
+           &UpgradeMethodSwitch::activeSelectionIndicator, true);
 }
 
 }  // namespace
 
 void RegisterUpgradeWindowComponents() {
     LevelSchema::Register("OpenNestsUpgradeButton", NestsButtonFields());
-    ComponentFactory::Register("OpenNestsUpgradeButton", [](GameObject& object, const json& spec, BuildContext& ctx) {
-        auto& button = BuildOpenUpgrades<OpenNestsUpgradeButton>(object, spec, ctx, NestsButtonFields());
-        F::Ref(object, spec, "stage", ctx, button, &OpenNestsUpgradeButton::stage);
-    });
+    ComponentFactory::Register(
+        "OpenNestsUpgradeButton", [](GameObject& object, const json& spec, BuildContext& ctx) {
+            auto& button = BuildOpenUpgrades<OpenNestsUpgradeButton>(object, spec, ctx, NestsButtonFields());
+            F::Ref(object, spec, "stage", ctx, button, &OpenNestsUpgradeButton::stage);
+        });
     LevelSchema::Register("OpenReceptionUpgradeButton", ReceptionButtonFields());
-    ComponentFactory::Register("OpenReceptionUpgradeButton",
-                               [](GameObject& object, const json& spec, BuildContext& ctx) {
-                                   auto& button = BuildOpenUpgrades<OpenReceptionUpgradeButton>(
-                                       object, spec, ctx, ReceptionButtonFields());
-                                   F::Ref(object, spec, "reception", ctx, button,
-                                          &OpenReceptionUpgradeButton::reception);
-                               });
+    ComponentFactory::Register(
+        "OpenReceptionUpgradeButton", [](GameObject& object, const json& spec, BuildContext& ctx) {
+            auto& button =
+                BuildOpenUpgrades<OpenReceptionUpgradeButton>(object, spec, ctx, ReceptionButtonFields());
+            F::Ref(object, spec, "reception", ctx, button, &OpenReceptionUpgradeButton::reception);
+        });
     LevelSchema::Register("OpenFlyingSchoolUpgradeButton", SchoolButtonFields());
-    ComponentFactory::Register("OpenFlyingSchoolUpgradeButton",
-                               [](GameObject& object, const json& spec, BuildContext& ctx) {
-                                   BuildOpenUpgrades<OpenFlyingSchoolUpgradeButton>(object, spec, ctx,
-                                                                                     SchoolButtonFields());
-                               });
+    ComponentFactory::Register(
+        "OpenFlyingSchoolUpgradeButton", [](GameObject& object, const json& spec, BuildContext& ctx) {
+            BuildOpenUpgrades<OpenFlyingSchoolUpgradeButton>(object, spec, ctx, SchoolButtonFields());
+        });
     LevelSchema::Register("OpenWindowButton", kOpenWindowFields);
-    ComponentFactory::Register("OpenWindowButton", [](GameObject& object, const json& spec, BuildContext& ctx) {
-        CheckKnown(spec, kOpenWindowFields, object, ctx);
-        OpenWindowButton& button = object.AddComponent<OpenWindowButton>();
-        ReadFeedback(button, object, spec, ctx);
-        F::Ref(object, spec, "window", ctx, button, &OpenWindowButton::window, true);
-    });
+    ComponentFactory::Register(
+        "OpenWindowButton", [](GameObject& object, const json& spec, BuildContext& ctx) {
+            CheckKnown(spec, kOpenWindowFields, object, ctx);
+            OpenWindowButton& button = object.AddComponent<OpenWindowButton>();
+            ReadFeedback(button, object, spec, ctx);
+            F::Ref(object, spec, "window", ctx, button, &OpenWindowButton::window, true);
+        });
 
     LevelSchema::Register("NestsUpgradeWindow", NestsWindowFields());
-    ComponentFactory::Register("NestsUpgradeWindow", [](GameObject& object, const json& spec, BuildContext& ctx) {
-        auto& window = BuildUpgradeWindow<NestsUpgradeWindow>(object, spec, ctx, NestsWindowFields());
-        F::Ref(object, spec, "layingTime", ctx, window, &NestsUpgradeWindow::layingTime, true);
-        F::Ref(object, spec, "hatchingTime", ctx, window, &NestsUpgradeWindow::hatchingTime, true);
-        F::Ref(object, spec, "growingUpTime", ctx, window, &NestsUpgradeWindow::growingUpTime, true);
-    });
+    ComponentFactory::Register(
+        "NestsUpgradeWindow", [](GameObject& object, const json& spec, BuildContext& ctx) {
+            auto& window = BuildUpgradeWindow<NestsUpgradeWindow>(object, spec, ctx, NestsWindowFields());
+            F::Ref(object, spec, "layingTime", ctx, window, &NestsUpgradeWindow::layingTime, true);
+            F::Ref(object, spec, "hatchingTime", ctx, window, &NestsUpgradeWindow::hatchingTime, true);
+            F::Ref(object, spec, "growingUpTime", ctx, window, &NestsUpgradeWindow::growingUpTime, true);
+        });
     LevelSchema::Register("ReceptionUpgradeWindow", ReceptionWindowFields());
-    ComponentFactory::Register(
-        "ReceptionUpgradeWindow", [](GameObject& object, const json& spec, BuildContext& ctx) {
-            auto& window = BuildUpgradeWindow<ReceptionUpgradeWindow>(object, spec, ctx, ReceptionWindowFields());
-            using W = ReceptionUpgradeWindow;
-            F::Ref(object, spec, "serviceProfit", ctx, window, &W::serviceProfit, true);
-            F::Ref(object, spec, "clientArrivalTime", ctx, window, &W::clientArrivalTime, true);
-            F::Ref(object, spec, "serviceTime", ctx, window, &W::serviceTime, true);
-            F::Ref(object, spec, "purchaseBirdButton", ctx, window, &W::purchaseBirdButton, true);
-            F::RefList(object, spec, "birdsSlots", ctx, window, &W::birdsSlots, true);
-            F::Ref(object, spec, "slotsContainer", ctx, window, &W::slotsContainer, true);
-            F::Ref(object, spec, "purchaseBirdContainer", ctx, window, &W::purchaseBirdContainer, true);
-            F::Ref(object, spec, "birdPercentageBonus", ctx, window, &W::birdPercentageBonus, true);
-        });
+    ComponentFactory::Register("ReceptionUpgradeWindow", [](GameObject& object, const json& spec,
+                                                            BuildContext& ctx) {
+        auto& window = BuildUpgradeWindow<ReceptionUpgradeWindow>(object, spec, ctx, ReceptionWindowFields());
+        using W = ReceptionUpgradeWindow;
+        F::Ref(object, spec, "serviceProfit", ctx, window, &W::serviceProfit, true);
+        F::Ref(object, spec, "clientArrivalTime", ctx, window, &W::clientArrivalTime, true);
+        F::Ref(object, spec, "serviceTime", ctx, window, &W::serviceTime, true);
+        F::Ref(object, spec, "purchaseBirdButton", ctx, window, &W::purchaseBirdButton, true);
+        F::RefList(object, spec, "birdsSlots", ctx, window, &W::birdsSlots, true);
+        F::Ref(object, spec, "slotsContainer", ctx, window, &W::slotsContainer, true);
+        F::Ref(object, spec, "purchaseBirdContainer", ctx, window, &W::purchaseBirdContainer, true);
+        F::Ref(object, spec, "birdPercentageBonus", ctx, window, &W::birdPercentageBonus, true);
+    });
     LevelSchema::Register("FlyingSchoolUpgradeWindow", SchoolWindowFields());
-    ComponentFactory::Register(
-        "FlyingSchoolUpgradeWindow", [](GameObject& object, const json& spec, BuildContext& ctx) {
-            auto& window = BuildUpgradeWindow<FlyingSchoolUpgradeWindow>(object, spec, ctx, SchoolWindowFields());
-            using W = FlyingSchoolUpgradeWindow;
-            F::Ref(object, spec, "schoolProfit", ctx, window, &W::schoolProfit, true);
-            F::Ref(object, spec, "busSpeed", ctx, window, &W::busSpeed, true);
-            F::Ref(object, spec, "learningSpeed", ctx, window, &W::learningSpeed, true);
-            F::Ref(object, spec, "graduates", ctx, window, &W::graduates, true);
-        });
+    ComponentFactory::Register("FlyingSchoolUpgradeWindow", [](GameObject& object, const json& spec,
+                                                               BuildContext& ctx) {
+        auto& window = BuildUpgradeWindow<FlyingSchoolUpgradeWindow>(object, spec, ctx, SchoolWindowFields());
+        using W = FlyingSchoolUpgradeWindow;
+        F::Ref(object, spec, "schoolProfit", ctx, window, &W::schoolProfit, true);
+        F::Ref(object, spec, "busSpeed", ctx, window, &W::busSpeed, true);
+        F::Ref(object, spec, "learningSpeed", ctx, window, &W::learningSpeed, true);
+        F::Ref(object, spec, "graduates", ctx, window, &W::graduates, true);
+    });
 
     LevelSchema::Register("StatisticsView", kStatisticsFields);
     ComponentFactory::Register("StatisticsView", [](GameObject& object, const json& spec, BuildContext& ctx) {
@@ -246,11 +247,12 @@ void RegisterUpgradeWindowComponents() {
         F::Ref(object, spec, "bonusPercentage", ctx, slot, &BirdWindowSlot::bonusPercentage);
     });
     LevelSchema::Register("ManagerWindowStandIn", kStandInFields);
-    ComponentFactory::Register("ManagerWindowStandIn", [](GameObject& object, const json& spec, BuildContext& ctx) {
-        CheckKnown(spec, kStandInFields, object, ctx);
-        ManagerWindowStandIn& standIn = object.AddComponent<ManagerWindowStandIn>();
-        F::Ref(object, spec, "window", ctx, standIn, &ManagerWindowStandIn::window, true);
-    });
+    ComponentFactory::Register(
+        "ManagerWindowStandIn", [](GameObject& object, const json& spec, BuildContext& ctx) {
+            CheckKnown(spec, kStandInFields, object, ctx);
+            ManagerWindowStandIn& standIn = object.AddComponent<ManagerWindowStandIn>();
+            F::Ref(object, spec, "window", ctx, standIn, &ManagerWindowStandIn::window, true);
+        });
 }
 
 void ResetUpgradeWindowStatics() {

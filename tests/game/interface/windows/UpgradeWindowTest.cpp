@@ -104,10 +104,12 @@ protected:
         return {
             {"nests", &Part(stage(0).GetGameObject(), "Nests Button"), windows.Get<NestsUpgradeWindow>(),
              stage(0).GetNestsMath(), "1. Nests: Level 4", "nests_upgrade_method"},
-            {"reception", &Part(desk(0).GetGameObject(), "Upgrade Button"), windows.Get<ReceptionUpgradeWindow>(),
-             desk(0).MathParams(), "1. Reception: Level 4", "reception_upgrade_method"},
-            {"school", &Part(School().GetGameObject(), "Upgrade Button"), windows.Get<FlyingSchoolUpgradeWindow>(),
-             School().MathParams(), "Flying School: Level 4", "flying_school_upgrade_method"},
+            {"reception", &Part(desk(0).GetGameObject(), "Upgrade Button"),
+             windows.Get<ReceptionUpgradeWindow>(), desk(0).MathParams(), "1. Reception: Level 4",
+             "reception_upgrade_method"},
+            {"school", &Part(School().GetGameObject(), "Upgrade Button"),
+             windows.Get<FlyingSchoolUpgradeWindow>(), School().MathParams(), "Flying School: Level 4",
+             "flying_school_upgrade_method"},
         };
     }
 };
@@ -253,7 +255,8 @@ TEST_F(UpgradeWindowTest, TheReceptionWindowShowsTheDesksBirdsAndBuysTheNextOne)
             EXPECT_EQ(slot.bonusBar->ActiveSelf(), i > 0) << i;
             EXPECT_EQ(slot.connectLine->ActiveSelf(), i == owned) << i;
             if (i < owned) {
-                EXPECT_EQ(slot.iconRenderer->Sprite(), Catalogue().GetIcon(d.UnlockedBirds()[static_cast<size_t>(i)]));
+                EXPECT_EQ(slot.iconRenderer->Sprite(),
+                          Catalogue().GetIcon(d.UnlockedBirds()[static_cast<size_t>(i)]));
             }
         }
         EXPECT_EQ(TextOf(buyBird.upgradePriceText), CoinText(math.NextBirdPrice()));
