@@ -44,6 +44,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 std::string Usage() {
     return "usage: plumvane [options]\n"
+           "       plumvane export-save FILE   copy the save to FILE (with --data-dir DIR: that folder's)\n"
+           "       plumvane import-save FILE   check FILE and make it the save; the old one becomes the "
+           "backup\n"
            "  --headless          run with no window, as fast as the machine allows, printing the log\n"
            "  --seconds N         end through the quit path after N seconds of game time\n"
            "  --data-dir DIR      keep the save, the preferences and the event log in DIR\n"
@@ -63,7 +66,17 @@ std::string Usage() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
-    for (size_t i = 0; i < args.size(); ++i) {
+    size_t first = 0;
+    if (!args.empty() && (args[0] == "export-save" || args[0] == "import-save")) {
+        if (args.size() < 2 || args[1].empty() || args[1][0] == '-') {
+            result.error = args[0] + " needs a file: plumvane " + args[0] + " FILE";
+            return result;
+        }
+        o.saveCommand = args[0];
+        o.saveFile = args[1];
+        first = 2;
+    }
+    for (size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) -> bool {
             if (i + 1 >= args.size()) {

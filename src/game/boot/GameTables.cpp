@@ -4,6 +4,8 @@
 
 #include "engine/Log.hpp"
 #include "game/boot/GameManager.hpp"
+#include "game/boot/InterfaceBindings.hpp"
+#include "game/boot/ServiceBindings.hpp"
 #include "game/core/HookOrder.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/core/RemoteConfigModule.hpp"
@@ -19,7 +21,7 @@
 #include "game/world/BirdsSpawner.hpp"
 #include "game/world/CameraSettingsModule.hpp"
 #include "game/world/ILocationSprites.hpp"
-#include "game/world/ISoundEffects.hpp"
+#include "game/services/ISoundEffects.hpp"
 #include "game/world/IWindows.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/ManagerViewBase.hpp"
@@ -118,12 +120,14 @@ std::vector<ProvidedModuleInfo> ProvidedModules() {
 }
 
 std::vector<ModuleClassInfo> ModuleClasses() {
-    return {
+    std::vector<ModuleClassInfo> classes = {
         ModuleClass<RemoteConfigModule>("RemoteConfigModule", "pv::RemoteConfigModule"),
         ModuleClass<CurrencyModule>("CurrencyModule", "pv::CurrencyModule"),
         ModuleClass<ExperienceModule>("ExperienceModule", "pv::ExperienceModule"),
         ModuleClass<CameraSettingsModule>("CameraSettingsModule", "pv::CameraSettingsModule"),
     };
+    AppendServiceModuleClasses(classes);
+    return classes;
 }
 
 std::vector<ModuleReferenceInfo> ModuleReferences() {
@@ -251,7 +255,9 @@ std::vector<RemoteVariableInfo> RemoteVariables() {
     AppendEconomyRemoteVariables(variables);
     variables.push_back(RemoteVar("ranks_experience", &ExperienceModule::_ranksExperience,
                                   "pv::ExperienceModule", "_ranksExperience", true));
+    AppendRewardRemoteVariables(variables);
     AppendWorldRemoteVariables(variables);
+    AppendMissionRemoteVariables(variables);
     return variables;
 }
 
@@ -269,8 +275,12 @@ GameTables GameTables::Default() {
     }
 
     tables.moduleReferences = ModuleReferences();
+    AppendInterfaceModuleReferences(tables.moduleReferences);
+    AppendServiceReferences(tables.moduleReferences);
 
     auto listeners = Listeners();
+    AppendInterfaceListeners(listeners);
+    AppendServiceListeners(listeners);
     for (const auto& row : HookListenerOrder()) {
         for (auto& info : listeners)
             if (info.hook == row.hook && info.className == row.className && info.functionName == row.functionName)

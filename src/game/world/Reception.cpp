@@ -12,7 +12,7 @@
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
-#include "game/world/IGlobalBooster.hpp"
+#include "game/economy/IGlobalBooster.hpp"
 #include "game/world/QueuePosition.hpp"
 #include "game/world/RoadCensus.hpp"
 #include "game/world/Stage.hpp"

@@ -4,6 +4,8 @@
 #include "game/core/SaveModule.hpp"
 #include "game/economy/FlyingSchoolMath.hpp"
 #include "game/economy/NestsMath.hpp"
+#include "game/economy/ReceptionMath.hpp"
+#include "game/services/SDKManager.hpp"
 #include "game/world/FlyingSchool.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "game/world/Reception.hpp"
@@ -80,8 +82,14 @@ TutorialStandIn::TutorialStandIn() {
         // guide to the manager a player who never hires one would never see the second stage: it is
         // done once the first bird has graduated, whatever was bought before.
         {"stage_manager_purchase", FirstBirdGraduated, Turn::Own},
-        // The game has no missions yet: there is none to start.
-        {"first_mission", [] { return true; }},
+        // The first mission is started (or already behind the player). It holds no later step: the
+        // missions have no window to start one from yet.
+        {"first_mission",
+         [] {
+             return SaveModule::LoadGlobalValue<bool>("is_mission_started", false) ||
+                    SaveModule::LoadGlobalValue<int>("mission_index", 0) > 0;
+         },
+         Turn::Own},
         {"second_stage_purchase",
          [] {
              const Stage* second = StageAt(1);
@@ -110,6 +118,8 @@ int TutorialStandIn::Refresh() {
         }
         SaveModule::SaveGlobalValue<bool>(step.key + "_is_completed", true);
         ++marked;
+        SDKManager::TutorialStepComplete(step.key);
+        if (Pending().empty()) SDKManager::TutorialComplete();
         TutorialProgress::OnStepCompleted().Invoke();
     }
     return marked;

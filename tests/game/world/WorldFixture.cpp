@@ -177,6 +177,7 @@ WorldFixture::WorldFixture() {
     // The tutorial is behind the player unless a test says otherwise.
     SetTutorialDone("reception_upgrade");
     SetTutorialDone("stage_manager_purchase");
+    SetTutorialDone("school_upgrade");
     SetTutorialDone("second_nest_purchase");
 }
 
