@@ -5,6 +5,7 @@
 #include "engine/Log.hpp"
 #include "game/boot/GameComponents.hpp"
 #include "game/boot/GameManager.hpp"
+#include "game/boot/SaveValueLimits.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/world/BirdsModule.hpp"
@@ -32,6 +33,7 @@ GameBoot::GameBoot(Engine& engine) {
     if (GameObject* dressing = LevelLoader::Reference("locationModule"))
         setup.locationModule = dressing->GetComponent<LocationModule>();
     if (level) Game::SetLocationCount(static_cast<int>(LevelLoader::Locations().size()));
+    InstallSaveValueLimits();
     for (GameObject* object : LevelLoader::References("stages"))
         if (Stage* stage = object->GetComponent<Stage>()) setup.stages.emplace_back(*stage);
     if (GameObject* school = LevelLoader::Reference("flyingSchool"))

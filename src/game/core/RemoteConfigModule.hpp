@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/JsonReader.hpp"
 #include "engine/Task.hpp"
 #include "game/core/IModule.hpp"
 #include "game/core/RemoteVariable.hpp"
@@ -15,6 +16,8 @@ namespace pv {
 class RemoteConfigModule : public IModule, public IInitializableModule {
 public:
     static constexpr const char* ConfigFileName = "rcDefault";
+    // One flat object of key -> value text; its values hold the nested JSON as text.
+    static constexpr JsonReader::Limits kDefaultsLimits{1u << 20, 4, 20000};
 
     void Initialize() override;
 
