@@ -13,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static pv::LogCapture quiet;
     quiet.Clear();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    for (const pv::RemoteVariableInfo& variable : pv::GameCore::Tables().remoteVariables)
-        if (variable.assign) variable.assign(text);
-    nlohmann::ordered_json defaults;
     std::string why;
+    for (const pv::RemoteVariableInfo& variable : pv::GameCore::Tables().remoteVariables)
+        if (variable.assign) variable.assign(text, why);
+    nlohmann::ordered_json defaults;
     pv::JsonReader::Parse(text, pv::RemoteConfigModule::kDefaultsLimits, defaults, why);
     return 0;
 }

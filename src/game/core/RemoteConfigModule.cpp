@@ -62,6 +62,13 @@ const std::string* RemoteConfigModule::FindValue(const std::string& key) const {
     return nullptr;
 }
 
+void RemoteConfigModule::ReportRefused(const std::string& key, const std::string& why, const char* outcome) {
+    if (why.empty())
+        Log::Error("[Remote Config] Couldn't parse key " + key + ". Make sure it's correct.");
+    else
+        Log::Error("[Remote Config] Refused key " + key + ": " + why + "; the variable " + outcome);
+}
+
 void RemoteConfigModule::InjectValues() {
     const auto started = std::chrono::steady_clock::now();
     for (const RemoteVariableInfo& variable : GameCore::Tables().remoteVariables) {
@@ -78,14 +85,28 @@ void RemoteConfigModule::InjectValues() {
             Log::Error("[Remote Config] Missing remote variable key - " + key);
             continue;
         }
-        std::string text = *found;
-        if (variable.savePersistent) {
-            PreferenceStore& prefs = SaveModule::Preferences();
-            if (!prefs.HasKey(key)) prefs.SetString(key, text);
-            text = prefs.GetString(key, text);
+        const std::string& shipped = *found;
+        std::string why;
+        if (!variable.savePersistent) {
+            if (!variable.assign(shipped, why)) ReportRefused(key, why, "keeps its earlier value");
+            continue;
         }
-        if (!variable.assign(text))
-            Log::Error("[Remote Config] Couldn't parse key " + key + ". Make sure it's correct.");
+        // A persistent value is kept from its first start on, but only a value that passes its check:
+        // a bad one is never kept, and a kept one that no longer passes is replaced.
+        PreferenceStore& prefs = SaveModule::Preferences();
+        if (prefs.HasKey(key)) {
+            const std::string kept = prefs.GetString(key, shipped);
+            if (variable.assign(kept, why)) continue;
+            Log::Error("[Remote Config] The kept value of " + key + " in " + prefs.Path() + " is refused (" +
+                       (why.empty() ? std::string("it does not parse") : why) +
+                       "); replacing it with the one in " + Resources::PathOf(ConfigFileName));
+        }
+        if (variable.assign(shipped, why)) {
+            prefs.SetString(key, shipped);
+        } else {
+            ReportRefused(key, why, "is not kept");
+            prefs.DeleteKey(key);
+        }
     }
     const double elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

@@ -36,6 +36,8 @@ private:
     // False when the resource exists but cannot be used at all.
     bool LoadDefaults();
     const std::string* FindValue(const std::string& key) const;
+    // The line of a value text that did not parse (`why` empty) or was refused by its check.
+    static void ReportRefused(const std::string& key, const std::string& why, const char* outcome);
     Task StartupSequence();
 
     std::vector<std::pair<std::string, std::string>> _variablesJson;
