@@ -404,7 +404,17 @@
 
   // --- start -----------------------------------------------------------------------------------------
 
+  // The game's module; the frame benchmark's (bench/web) in its place with ?bench.
+  function loadModule() {
+    const script = document.createElement('script');
+    script.src = params.has('bench') ? 'plumvane_web_bench.js' : 'plumvane_web.js';
+    script.async = true;
+    script.onerror = () => progress(0, 1, 'The game cannot load: ' + script.src + ' is missing');
+    document.body.appendChild(script);
+  }
+
   async function start() {
+    loadModule();
     setUpMenu();
     if ('serviceWorker' in navigator && window.isSecureContext && !params.has('no-offline'))
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('[Page] No offline copy: ' + e));
@@ -420,6 +430,12 @@
     page.renderer = new PlumvaneRenderer(canvas, images);
     page.audio = new PlumvaneAudio(new Map(Object.entries(bundle.sounds)));
     await runtime;
+    if (params.has('bench')) {
+      $('loading').hidden = true;
+      page.fit = fit;
+      page.benchReady = true;
+      return;
+    }
     await mountStorage();
     if (restoreMirror()) scheduleSync();
     progress(1, 1, 'Starting…');
