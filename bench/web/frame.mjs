@@ -9,7 +9,7 @@ const frames = 600;
 const server = await serve(bundle);
 const browser = await launch();
 try {
-  const { page, log } = await openPhone(browser, server.url + '?bench&no-offline');
+  const { page, log } = await openPhone(browser, server.url + '?bench&no-offline' + (process.argv[3] ? '&dpr=' + process.argv[3] : ''));
   await page.waitForFunction(() => window.plumvane && window.plumvane.benchReady, null, { timeout: 60000 });
   const result = await page.evaluate(async (frames) => {
     const p = window.plumvane;

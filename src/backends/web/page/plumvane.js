@@ -212,11 +212,14 @@
 
   // --- the screen ------------------------------------------------------------------------------------
 
+  // Drawn at most two pixels per CSS pixel (?dpr=N changes it): a phone's third is barely seen, and
+  // it more than doubles what the canvas fills each frame.
+  const maxDensity = params.has('dpr') ? Number(params.get('dpr')) || 2 : 2;
   function density() {
-    return window.devicePixelRatio || 1;
+    return Math.min(window.devicePixelRatio || 1, maxDensity);
   }
 
-  // The canvas in device pixels; the game sees a phone's 160 pixels per inch times the density.
+  // The canvas in its pixels; the game sees a phone's 160 pixels per inch times their density.
   function fit() {
     const rect = canvas.getBoundingClientRect();
     const dpr = density();
