@@ -18,7 +18,7 @@
 #include "engine/Log.hpp"
 #include "engine/MemoryFileSystem.hpp"
 #include "engine/Resources.hpp"
-#include "game/GameBoot.hpp"
+#include "game/boot/GameBoot.hpp"
 #include "game/bot/BotWorld.hpp"
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"

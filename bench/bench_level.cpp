@@ -9,8 +9,8 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "game/boot/GameComponents.hpp"
 #include "game/world/LevelLoader.hpp"
-#include "game/world/WorldComponents.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string ReadSource(const std::string& relative) {
 }
 
 void BM_LoadShippedLevel(benchmark::State& state) {
-    pv::RegisterWorldComponents();
+    pv::RegisterGameComponents();
     const std::string level = ReadSource("data/level.json");
     const std::string balance = ReadSource("data/rcDefault.json");
     pv::Engine engine;
@@ -34,13 +34,13 @@ void BM_LoadShippedLevel(benchmark::State& state) {
         engine.GetWorld().FlushDestroyed();
         state.ResumeTiming();
     }
-    pv::ResetWorldStatics();
+    pv::ResetComponentStatics();
     pv::LevelLoader::Reset();
 }
 BENCHMARK(BM_LoadShippedLevel)->Unit(benchmark::kMillisecond);
 
 void BM_InstantiateBird(benchmark::State& state) {
-    pv::RegisterWorldComponents();
+    pv::RegisterGameComponents();
     pv::Engine engine;
     pv::World& world = engine.GetWorld();
     if (!pv::LevelLoader::LoadFromText(world, ReadSource("data/level.json"),
@@ -58,7 +58,7 @@ void BM_InstantiateBird(benchmark::State& state) {
         world.FlushDestroyed();
         state.ResumeTiming();
     }
-    pv::ResetWorldStatics();
+    pv::ResetComponentStatics();
     pv::LevelLoader::Reset();
 }
 BENCHMARK(BM_InstantiateBird)->Unit(benchmark::kMicrosecond);

@@ -2,14 +2,18 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "app/AppHost.hpp"
 #include "app/InputScript.hpp"
 #include "backends/posix/AppendFile.hpp"
+#include "backends/posix/DataFolderLock.hpp"
+#include "backends/posix/PosixHttpProbe.hpp"
 #include "backends/posix/LocalClock.hpp"
 #include "backends/posix/PosixFileSystem.hpp"
 #include "backends/posix/QuitSignals.hpp"
+#include "engine/HttpProbe.hpp"
 #include "engine/Log.hpp"
 #include "game/core/SaveTransfer.hpp"
 #if PLUMVANE_HAS_SDL
@@ -124,7 +128,26 @@ int RunApp(const Options& options) {
         return 1;
     }
 
+    // Before any other file of the folder is read: two games on one folder would overwrite each other.
+    std::string lockWhy;
+    bool folderInUse = false;
+    std::unique_ptr<DataFolderLock> folderLock = DataFolderLock::Acquire(dataFolder, lockWhy, folderInUse);
+    if (folderInUse) {
+        std::cerr << "plumvane: " << lockWhy
+                  << "; quit that game first, or pass --data-dir with another folder\n";
+        return 3;
+    }
+    // A folder we cannot even make a lock in (read-only) cannot be written by another game either.
+    if (!folderLock) std::cerr << "plumvane: playing without the folder lock: " << lockWhy << "\n";
+
     if (!options.saveCommand.empty()) return RunSaveCommand(options, fileSystem, dataFolder);
+
+    // The connectivity check asks only the address its setting names; none is set by default.
+    PosixHttpProbe httpProbe;
+    HttpProbe::Install(&httpProbe);
+    struct ProbeUninstall {
+        ~ProbeUninstall() { HttpProbe::Install(nullptr); }
+    } probeUninstall;
 
     AppHost::Platform platform;
     platform.fileSystem = &fileSystem;
@@ -150,7 +173,6 @@ int RunApp(const Options& options) {
 
     AppHost host(options);
     host.Start(platform, std::move(script));
-    InstallQuitSignals();
     while (!QuitSignalReceived() && host.Running()) host.Frame(options.step);
     if (QuitSignalReceived()) Log::Info("[Game] Quit requested by signal");
     return host.Quit();

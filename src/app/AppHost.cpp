@@ -6,10 +6,10 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
-#include "game/GameBoot.hpp"
+#include "game/boot/GameBoot.hpp"
 #include "game/bot/Bot.hpp"
 #include "game/core/Game.hpp"
-#include "game/core/GameManager.hpp"
+#include "game/boot/GameManager.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/sdk/LocalSdk.hpp"
 

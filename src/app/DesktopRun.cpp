@@ -12,6 +12,7 @@
 #include "app/App.hpp"
 #include "app/ScreenshotSchedule.hpp"
 #include "backends/posix/LocalClock.hpp"
+#include "backends/posix/DesktopBrowserOpener.hpp"
 #include "backends/posix/QuitSignals.hpp"
 #include "backends/sdl/SdlAudioOutput.hpp"
 #include "backends/sdl/SdlCanvas.hpp"
@@ -19,10 +20,11 @@
 #include "backends/sdl/SdlScreenshot.hpp"
 #include "backends/sdl/SdlWindow.hpp"
 #include "engine/AudioOutput.hpp"
+#include "engine/BrowserOpener.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
-#include "game/core/GameManager.hpp"
+#include "game/boot/GameManager.hpp"
 
 namespace pv {
 namespace {
@@ -56,8 +58,10 @@ int RunDesktop(const Options& options, AppHost::Platform platform, std::optional
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {
         // With no display there is no speaker worth opening either.
+        // (An audio driver asked for by name, such as SDL's disk writer, is still used.)
         if (const char* video = std::getenv("SDL_VIDEODRIVER");
-            video != nullptr && (std::string(video) == "offscreen" || std::string(video) == "dummy"))
+            video != nullptr && (std::string(video) == "offscreen" || std::string(video) == "dummy") &&
+            std::getenv("SDL_AUDIODRIVER") == nullptr)
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         std::string error;
         SdlWindow::Settings settings;
@@ -79,6 +83,12 @@ int RunDesktop(const Options& options, AppHost::Platform platform, std::optional
     if (window) {
         audio = std::make_unique<SdlAudioOutput>(assets);
         AudioOutput::Install(audio.get());
+    }
+    // Addresses open in the desktop's browser only when there is a desktop to show them.
+    std::unique_ptr<DesktopBrowserOpener> browser;
+    if (window) {
+        browser = std::make_unique<DesktopBrowserOpener>();
+        BrowserOpener::Install(browser.get());
     }
     host.Start(platform, std::move(script));
     InstallQuitSignals();
@@ -172,6 +182,7 @@ int RunDesktop(const Options& options, AppHost::Platform platform, std::optional
     }
     const int code = host.Quit();
     AudioOutput::Install(nullptr);
+    BrowserOpener::Install(nullptr);
     return code;
 }
 

@@ -20,7 +20,7 @@
 #include "engine/Log.hpp"
 #include "engine/TapPoint.hpp"
 #include "game/bot/BotWorld.hpp"
-#include "game/core/GameManager.hpp"
+#include "game/boot/GameManager.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/core/SaveTransfer.hpp"
 #include "game/economy/Currency.hpp"

@@ -60,6 +60,8 @@ std::optional<std::string> DurableDocument::MoveAside(const std::string& path, s
 
 DurableDocument::Source DurableDocument::Load(const Reader& read) {
     if (!Files()) return Source::Fresh;
+    // Temps of writes that a crash cut short; the file or its backup is complete without them.
+    _fileSystem->RemoveStaleTemporaries(_path);
     const std::string backup = BackupPath();
     std::string line = _logTag + " ";
     const bool filePresent = _fileSystem->Exists(_path);

@@ -5,19 +5,20 @@
 #include <sstream>
 
 #include "engine/Resources.hpp"
-#include "game/GameBoot.hpp"
+#include "game/boot/GameBoot.hpp"
+#include "game/boot/GameComponents.hpp"
+#include "game/boot/GameManager.hpp"
+#include "game/boot/ServiceBindings.hpp"
 #include "game/core/Game.hpp"
-#include "game/world/CameraSettingsModule.hpp"
-#include "game/world/LevelLoader.hpp"
-#include "game/world/WorldComponents.hpp"
 #include "game/core/GameCore.hpp"
-#include "game/core/GameManager.hpp"
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/UpgradableElementMath.hpp"
 #include "game/sdk/LocalSdk.hpp"
 #include "game/services/SDKManager.hpp"
+#include "game/world/CameraSettingsModule.hpp"
+#include "game/world/LevelLoader.hpp"
 
 namespace pv {
 
@@ -33,7 +34,8 @@ void ResetGameStatics() {
     SaveModule::Reset();
     LocalSdk::ResetForTests();
     Resources::Reset();
-    ResetWorldStatics();
+    ResetComponentStatics();
+    ResetServiceStatics();
     CameraSettingsModule::_referenceModule = nullptr;
     LevelLoader::Reset();
 }
@@ -47,7 +49,8 @@ std::string GameHarness::ShippedFile(const std::string& name) {
     return text.str();
 }
 
-GameHarness::GameHarness(MemoryFileSystem& fs, std::optional<std::string> defaults, std::optional<GameTables> tables)
+GameHarness::GameHarness(MemoryFileSystem& fs, std::optional<std::string> defaults,
+                         std::optional<GameTables> tables)
     : _fs(fs) {
     ResetGameStatics();
     if (tables) GameCore::UseTables(std::move(*tables));
@@ -57,6 +60,11 @@ GameHarness::GameHarness(MemoryFileSystem& fs, std::optional<std::string> defaul
     _fs.CreateDirectories(ShippedFolder);
     _fs.Put(std::string(ShippedFolder) + "/rcDefault.json", defaults ? *defaults : ShippedDefaults());
     _fs.Put(std::string(ShippedFolder) + "/level.json", ShippedFile("level.json"));
+    for (const char* settings : {"KelvaneModules/Analytics/Settings.json", "KelvaneModules/InternetChecker/Settings.json"}) {
+        const std::string path = std::string(ShippedFolder) + "/" + settings;
+        _fs.CreateDirectories(path.substr(0, path.find_last_of('/')));
+        _fs.Put(path, ShippedFile(settings));
+    }
     Resources::Configure(_fs, ShippedFolder);
     SaveModule::Configure(_fs, DataFolder, [this] { return _engine->Clock().Now(); });
 }

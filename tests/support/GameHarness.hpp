@@ -6,7 +6,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/MemoryFileSystem.hpp"
-#include "game/GameBoot.hpp"
+#include "game/boot/GameBoot.hpp"
 #include "game/core/GameTables.hpp"
 
 namespace pv {

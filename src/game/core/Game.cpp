@@ -5,8 +5,8 @@
 
 #include "engine/Log.hpp"
 #include "game/core/GameCore.hpp"
+#include "game/core/OfflineBonus.hpp"
 #include "game/core/SaveModule.hpp"
-#include "game/economy/OfflineBonus.hpp"
 
 namespace pv {
 namespace {

@@ -63,7 +63,8 @@ struct GameTables {
     std::vector<HookListenerInfo> hookListeners;
     std::vector<RemoteVariableInfo> remoteVariables;
 
-    // The game's own tables.
+    // The game's own tables; the composition root (src/game/boot) defines them, so the registry
+    // knows no class above it.
     static GameTables Default();
 };
 
@@ -73,13 +74,14 @@ ModuleClassInfo ModuleClass(std::string name, std::string fullName) {
     info.name = std::move(name);
     info.fullName = std::move(fullName);
     info.isAbstract = std::is_abstract_v<T>;
-    if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<IModule>(std::make_unique<T>()); };
+    if constexpr (!std::is_abstract_v<T>)
+        info.create = [] { return std::unique_ptr<IModule>(std::make_unique<T>()); };
     return info;
 }
 
 template <class M>
-ModuleReferenceInfo ModuleRef(M** field, std::string moduleClass, std::string referenceName, std::string declaringClass,
-                              std::string declaringClassFull) {
+ModuleReferenceInfo ModuleRef(M** field, std::string moduleClass, std::string referenceName,
+                              std::string declaringClass, std::string declaringClassFull) {
     ModuleReferenceInfo info;
     info.moduleClass = std::move(moduleClass);
     info.referenceName = std::move(referenceName);

@@ -13,7 +13,7 @@
 #include "engine/DurableDocument.hpp"
 #include "engine/FileSystem.hpp"
 #include "engine/KeyValueFile.hpp"
-#include "game/economy/UpgradeMethod.hpp"
+#include "game/core/UpgradeMethod.hpp"
 
 namespace pv {
 

@@ -7,11 +7,12 @@
 
 #include "game/core/IModule.hpp"
 #include "game/economy/Currency.hpp"
+#include "game/services/ICoinBalance.hpp"
 
 namespace pv {
 
 // The wallet: coins, diamonds and bolts.
-class CurrencyModule : public IModule, public IInitializableModule {
+class CurrencyModule : public IModule, public IInitializableModule, public ICoinBalance {
 public:
     CurrencyModule();
     ~CurrencyModule() override;
@@ -24,6 +25,7 @@ public:
     Currency& Coins();
     Currency& Diamonds();
     Currency& Bolts();
+    double CoinBalance() override { return Coins().Current(); }
 
     // "coins", "diamonds", "bolts", in that order.
     const std::vector<std::pair<std::string, Currency*>>& Currencies();

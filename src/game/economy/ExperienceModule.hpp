@@ -6,13 +6,14 @@
 
 #include "engine/Event.hpp"
 #include "game/core/IModule.hpp"
+#include "game/core/IRankThresholds.hpp"
 
 namespace pv {
 
 // Rank and experience of each location, and the global count of rank-ups that serves as the mission
 // number in analytics. Everything but the waiting flag lives in the save store, so switching location
 // switches rank and experience with it.
-class ExperienceModule : public IModule {
+class ExperienceModule : public IModule, public IRankThresholds {
 public:
     static constexpr const char* RankKey = "current_rank";
     static constexpr const char* ExperienceKey = "current_experience";
@@ -61,7 +62,7 @@ public:
     void RankUp();
 
     // The threshold of the rank that location `index` has now, from that location's own save keys.
-    double GetNLocationRankThreshold(int index) const;
+    double GetNLocationRankThreshold(int index) const override;
 
     // Remote variables ready: per-rank thresholds from the cumulative lists.
     static void SetRankThresholds();

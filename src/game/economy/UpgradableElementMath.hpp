@@ -9,9 +9,9 @@
 
 #include "engine/Event.hpp"
 #include "engine/Log.hpp"
+#include "game/core/UpgradeMethod.hpp"
 #include "game/economy/ICurrencyBalance.hpp"
 #include "game/economy/UpgradeInfo.hpp"
-#include "game/economy/UpgradeMethod.hpp"
 
 namespace pv {
 

@@ -126,4 +126,9 @@ void MVXPrivacySettings::SetConsent(ConsentState state) {
     LocalSdk::Record("MVXPrivacySettings.SetConsent", ConsentStateName(state));
 }
 
+void MVXPrivacySettings::ShowPrivacySettings(std::function<void()> onComplete) {
+    LocalSdk::Record("MVXPrivacySettings.ShowPrivacySettings");
+    if (onComplete) onComplete();
+}
+
 }  // namespace pv

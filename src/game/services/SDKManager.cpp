@@ -1,12 +1,14 @@
 #include "game/services/SDKManager.hpp"
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
+#include "engine/BrowserOpener.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/ScreenMeasures.hpp"
 #include "game/core/SaveModule.hpp"
-#include "game/economy/CurrencyModule.hpp"
 
 namespace pv {
 
@@ -14,8 +16,7 @@ int SDKManager::LocationNumber() { return SaveModule::CurrentLocationId() + 1; }
 
 void SDKManager::ShowBanners() {
     // Only tall screens have room for a banner under the play area.
-    const auto& screen = Engine::Current().GetScreen();
-    if (screen.height > 0 && static_cast<double>(screen.width) / screen.height <= 0.52) MVXBanners::Show();
+    if (ScreenMeasures::IsNarrow()) MVXBanners::Show();
 }
 
 void SDKManager::ShowInterstitial(const char* operation, const char* placement) {
@@ -123,6 +124,59 @@ void SDKManager::AirshipCaught() {
     MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "airshipCaught", {});
 }
 
+void SDKManager::GlobalBoosterActivate() {
+    SendDesignEvent("GlobalBoosterActivate");
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "globalBoosterActivate", {});
+}
+
+void SDKManager::GameMissionStarted(const std::string& type) {
+    SendDesignEvent("GameMissionStarted:" + type);
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "gameMissionStarted", {{"type", type}});
+}
+
+void SDKManager::GameMissionCompleted(const std::string& type) {
+    SendDesignEvent("GameMissionCompleted:" + type);
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "gameMissionCompleted", {{"type", type}});
+}
+
+void SDKManager::TutorialStepComplete(const std::string& step) {
+    const std::string name = ToPascalCase(step);
+    SendDesignEvent("Tutorial:" + name);
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "tutorialStep", {{"step", name}});
+}
+
+void SDKManager::TutorialComplete() {
+    SendDesignEvent("Tutorial:Complete");
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "tutorialComplete", {});
+}
+
+std::string SDKManager::ToPascalCase(const std::string& text) {
+    std::string out;
+    bool wordStart = true;
+    for (char raw : text) {
+        const unsigned char c = static_cast<unsigned char>(raw);
+        if (!std::isalnum(c)) {
+            wordStart = true;
+            continue;
+        }
+        out += static_cast<char>(wordStart ? std::toupper(c) : std::tolower(c));
+        wordStart = false;
+    }
+    return out;
+}
+
+bool SDKManager::ShouldShowPrivacySettings() {
+    const ConsentState consent = MVXPrivacySettings::CustomConsentGetConsent();
+    Log::Info(std::string("MV_DEBUG::ShouldShowPrivacySettings -> consent = ") + ConsentStateName(consent));
+    return consent == ConsentState::NPA || consent == ConsentState::PA;
+}
+
+void SDKManager::OnPrivacySettingsButtonClick() {
+    MVXPrivacySettings::ShowPrivacySettings([] { Log::Info("MV_DEBUG:: ShowPrivacySettings -> action onComplete "); });
+}
+
+void SDKManager::OpenBrowser(const std::string& url) { BrowserOpener::Current().Open(url); }
+
 void SDKManager::LocationRankUp(int rank) {
     MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "locRankUp",
                            {{"location", LocationNumber()}, {"rank", rank}});
@@ -152,7 +206,7 @@ double SDKManager::CoinBalance() {
         Log::Error("[SDK SERVICE] No currency module; CoinBalance is sent as 0");
         return 0;
     }
-    return RoundToTenths(_currencyModule->Coins().Current());
+    return RoundToTenths(_currencyModule->CoinBalance());
 }
 
 double SDKManager::RoundToTenths(double value) {

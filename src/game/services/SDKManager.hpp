@@ -4,10 +4,9 @@
 
 #include "engine/Task.hpp"
 #include "game/sdk/LocalSdk.hpp"
+#include "game/services/ICoinBalance.hpp"
 
 namespace pv {
-
-class CurrencyModule;
 
 // The one facade through which the game reaches the publisher SDK: ad placements and game events.
 class SDKManager {
@@ -15,7 +14,7 @@ public:
     static constexpr const char* LogHeader = "<color=green>[EVENT]</color>";
 
     // Read for the coin balance sent with the progression events.
-    static inline CurrencyModule* _currencyModule = nullptr;
+    static inline ICoinBalance* _currencyModule = nullptr;
 
     static int LocationNumber();
 
@@ -52,6 +51,26 @@ public:
     static void BoosterActivate(const std::string& placement);
     // The airship was tapped in flight.
     static void AirshipCaught();
+
+    // Booster time was added.
+    static void GlobalBoosterActivate();
+    // `type` is the mission's configured type ("rank_up").
+    static void GameMissionStarted(const std::string& type);
+    static void GameMissionCompleted(const std::string& type);
+    // `step` is the step's save key ("stage_purchase"), reported as "StagePurchase".
+    static void TutorialStepComplete(const std::string& step);
+    static void TutorialComplete();
+    // Letters and digits kept, everything else splits words; each word capitalised and joined.
+    static std::string ToPascalCase(const std::string& text);
+
+    // The settings window offers the privacy button only where the player chose a consent.
+    static bool ShouldShowPrivacySettings();
+    static void OnPrivacySettingsButtonClick();
+    // The publisher's pages, opened from the settings window.
+    static constexpr const char* TermsOfUseURL = "https://plumvane.example/terms";
+    static constexpr const char* PrivacyPolicyURL = "https://plumvane.example/privacy";
+    // Hands the address to the device's browser; headless runs only log it.
+    static void OpenBrowser(const std::string& url);
 
     // Rank-up reports: LocationRankUp takes the location's new rank, the other three a mission number.
     static void LocationRankUp(int rank);

@@ -10,7 +10,7 @@
 #include "engine/Tween.hpp"
 #include "game/core/Game.hpp"
 #include "game/services/SDKManager.hpp"
-#include "game/world/ISoundEffects.hpp"
+#include "game/services/ISoundEffects.hpp"
 #include "game/world/IWindows.hpp"
 
 namespace pv {

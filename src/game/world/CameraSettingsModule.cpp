@@ -5,8 +5,8 @@
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/ScreenMeasures.hpp"
 #include "game/core/ReferenceModule.hpp"
-#include "game/interface/InterfaceScreen.hpp"
 
 namespace pv {
 namespace {
@@ -34,7 +34,7 @@ void CameraSettingsModule::SetFixedWidthScreen(const Screen& screen) {
         Log::Warning("[Camera] Screen size " + std::to_string(screen.width) + "x" +
                      std::to_string(screen.height) + " is empty; the cameras keep the plain 9:16 frame");
         _ortoSize = FrameOrtoSize;
-    } else if (InterfaceScreen::IsTablet(screen)) {
+    } else if (ScreenMeasures::IsTablet(screen)) {
         // The whole screen, in case the level data boxed the world in.
         for (const Handle<Camera>& camera : {MainCamera(), ScrollCamera()})
             if (camera) camera->SetViewportRect(Rect(0.0f, 0.0f, 1.0f, 1.0f));

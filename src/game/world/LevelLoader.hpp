@@ -25,7 +25,7 @@ struct LevelLocation {
 // and a result the caller checks before it starts the location. The format is docs/level-format.md.
 //
 // The component builders must be registered first: RegisterEngineComponents() (the loader does that
-// itself) and the game's own (RegisterWorldComponents()).
+// itself) and the game's own (RegisterGameComponents() in src/game/boot).
 class LevelLoader {
 public:
     static constexpr const char* kResource = "level";

@@ -6,9 +6,6 @@
 #include "engine/Animator.hpp"
 #include "engine/EngineComponents.hpp"
 #include "engine/Prefab.hpp"
-#include "game/interface/ButtonComponents.hpp"
-#include "game/interface/HudComponents.hpp"
-#include "game/interface/ScrollComponents.hpp"
 #include "game/world/AdultBirdAnimatorController.hpp"
 #include "game/world/Airship.hpp"
 #include "game/world/Bird.hpp"
@@ -343,17 +340,9 @@ void RegisterWorldComponents() {
     ComponentFactory::Register("LocationModule", BuildLocationModule);
     ComponentFactory::Register("Airship", BuildAirship);
     ComponentFactory::Register("RotateAnimation", BuildRotateAnimation);
-    // The rings and coin bursts the world's parts drive through their seams.
-    RegisterHudComponents();
-    // The tap and purchase buttons the world's parts reach through their seams.
-    RegisterButtonComponents();
-    // The drag that moves the column of stages.
-    RegisterScrollComponents();
 }
 
 void ResetWorldStatics() {
-    ResetButtonStatics();
-    ResetScrollStatics();
     Bus::_busCooldown = 0;
     Bus::_referenceModule = nullptr;
     FlyingSchool::_maxAwaitingBirds = 0;

@@ -17,10 +17,11 @@ TEST(BotSummary, TheLineReadsBackFieldForField) {
     s.served = 812;
     s.graduates = 790;
     s.onRoad = 22;
+    s.missions = 3;
     const std::string line = s.Line();
     EXPECT_EQ(line,
               "summary: seconds=3600 coins=9007199254740993 rank=9 location=1 stages=5 served=812 "
-              "graduates=790 on_road=22");
+              "graduates=790 on_road=22 missions=3");
     ASSERT_TRUE(BotSummary::Parse(line));
     EXPECT_EQ(*BotSummary::Parse(line), s);
 }

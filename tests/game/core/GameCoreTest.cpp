@@ -9,7 +9,7 @@
 #include "engine/Component.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
-#include "game/core/GameManager.hpp"
+#include "game/boot/GameManager.hpp"
 #include "game/core/HookOrder.hpp"
 #include "support/GameHarness.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "game/core/Game.hpp"
 #include "game/core/GameCore.hpp"
-#include "game/core/GameManager.hpp"
+#include "game/boot/GameManager.hpp"
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/sdk/LocalSdk.hpp"

@@ -12,7 +12,7 @@
 #include "game/core/Game.hpp"
 #include "game/sdk/LocalSdk.hpp"
 #include "game/world/Airship.hpp"
-#include "game/world/ISoundEffects.hpp"
+#include "game/services/ISoundEffects.hpp"
 #include "game/world/IWindows.hpp"
 #include "game/world/RotateAnimation.hpp"
 #include "game/world/WorldFeedback.hpp"
@@ -205,6 +205,7 @@ TEST_F(AirshipTest, ATapThroughTheInputCatchesItMidFlight) {
 
 TEST_F(AirshipTest, WithoutAWindowRegistryACatchSaysSoAndStillReports) {
     StartRun(60, 14);
+    Airship::_interfaceModule = nullptr;
     TakeOffsUntil(60);
     Run(2, kStep);
     airship().Catch();

@@ -6,9 +6,9 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/MemoryFileSystem.hpp"
-#include "game/core/GameManager.hpp"
+#include "engine/ScreenMeasures.hpp"
+#include "game/boot/GameManager.hpp"
 #include "game/core/ReferenceModule.hpp"
-#include "game/interface/InterfaceScreen.hpp"
 #include "game/world/CameraSettingsModule.hpp"
 #include "support/GameHarness.hpp"
 
@@ -66,7 +66,7 @@ class CameraSettingsScreens : public CameraSettingsTest, public ::testing::WithP
 
 TEST_P(CameraSettingsScreens, FitsEveryCameraAndPublishesTheMeasures) {
     const ScreenCase& c = GetParam();
-    EXPECT_EQ(InterfaceScreen::IsTablet(c.screen), c.tablet);
+    EXPECT_EQ(ScreenMeasures::IsTablet(c.screen), c.tablet);
     Fit(c.screen);
 
     EXPECT_NEAR(module.GetOrtoSize(), c.ortoSize, Eps);
@@ -155,16 +155,16 @@ struct TabletCase {
     bool tablet;
 };
 
-class InterfaceScreenTablets : public ::testing::TestWithParam<TabletCase> {};
+class ScreenMeasuresTablets : public ::testing::TestWithParam<TabletCase> {};
 
-TEST_P(InterfaceScreenTablets, NeedsABigDiagonalAndASquarishShape) {
+TEST_P(ScreenMeasuresTablets, NeedsABigDiagonalAndASquarishShape) {
     const TabletCase& c = GetParam();
     LogCapture logs;
-    EXPECT_NEAR(InterfaceScreen::DeviceDiagonalSizeInInches(c.screen), c.diagonal, 0.01f);
-    EXPECT_EQ(InterfaceScreen::IsTablet(c.screen), c.tablet);
+    EXPECT_NEAR(ScreenMeasures::DeviceDiagonalSizeInInches(c.screen), c.diagonal, 0.01f);
+    EXPECT_EQ(ScreenMeasures::IsTablet(c.screen), c.tablet);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, InterfaceScreenTablets,
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenMeasuresTablets,
                          ::testing::Values(TabletCase{"Ipad", {1536, 2048, 264.0f}, 9.70f, true},
                                            TabletCase{"Landscape", {2048, 1536, 264.0f}, 9.70f, true},
                                            // 1199 / 600 is 1.998: still under twice as long.
@@ -176,17 +176,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, InterfaceScreenTablets,
                              return std::string(info.param.name);
                          });
 
-TEST(InterfaceScreenTest, ReadsTheRunningEngineScreenAndLogsUnusableOnes) {
+TEST(ScreenMeasuresTest, ReadsTheRunningEngineScreenAndLogsUnusableOnes) {
     LogCapture logs;
     Engine engine{1};
     engine.GetScreen() = {1536, 2048, 264.0f};
-    EXPECT_TRUE(InterfaceScreen::IsTablet());
+    EXPECT_TRUE(ScreenMeasures::IsTablet());
     engine.GetScreen() = {1536, 2048, 0.0f};
-    EXPECT_FALSE(InterfaceScreen::IsTablet());
-    EXPECT_EQ(logs.Count("[Interface] Screen dpi"), 1);
+    EXPECT_FALSE(ScreenMeasures::IsTablet());
+    EXPECT_EQ(logs.Count("[Screen] Screen dpi"), 1);
     engine.GetScreen() = {0, 2048, 264.0f};
-    EXPECT_FALSE(InterfaceScreen::IsTablet());
-    EXPECT_EQ(logs.Count("[Interface] Screen size 0x2048 is empty"), 1);
+    EXPECT_FALSE(ScreenMeasures::IsTablet());
+    EXPECT_EQ(logs.Count("[Screen] Screen size 0x2048 is empty"), 1);
 }
 
 // The shipped game: the registry fits the level's cameras during start-up.

@@ -17,6 +17,7 @@
 #include "engine/SortingLayers.hpp"
 #include "engine/SpriteRenderer.hpp"
 #include "engine/World.hpp"
+#include "game/boot/GameComponents.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsSpawner.hpp"
 #include "game/world/LevelLoader.hpp"
@@ -25,7 +26,6 @@
 #include "game/world/Reception.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/StageManager.hpp"
-#include "game/world/WorldComponents.hpp"
 
 namespace pv {
 namespace {
@@ -42,12 +42,12 @@ std::string ReadSource(const std::string& relative) {
 class LevelLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterWorldComponents();
+        RegisterGameComponents();
         level = json::parse(ReadSource("data/level.json"));
         balance = json::parse(ReadSource("data/rcDefault.json"));
     }
     void TearDown() override {
-        ResetWorldStatics();
+        ResetComponentStatics();
         LevelLoader::Reset();
         SortingLayers::ResetToDefaults();
         ObjectLayers::ResetToDefaults();
@@ -352,7 +352,7 @@ TEST_F(LevelLoaderTest, AValueOfTheWrongKindAnywhereIsReportedNotThrown) {
                 ADD_FAILURE() << "threw: " << e.what();
             }
             world.FlushDestroyed();
-            ResetWorldStatics();
+            ResetComponentStatics();
         }
     }
 }

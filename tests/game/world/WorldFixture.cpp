@@ -7,6 +7,7 @@
 #include "engine/EngineComponents.hpp"
 #include "engine/ObjectLayers.hpp"
 #include "engine/SortingLayers.hpp"
+#include "game/boot/GameComponents.hpp"
 #include "game/core/GameTables.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/economy/NestsMath.hpp"
@@ -22,7 +23,6 @@
 #include "game/world/Stage.hpp"
 #include "game/world/StageManager.hpp"
 #include "game/world/StageView.hpp"
-#include "game/world/WorldComponents.hpp"
 #include "game/world/WorldFeedback.hpp"
 
 namespace pv::test {
@@ -113,7 +113,7 @@ void RegisterFake(const char* type) {
 }  // namespace
 
 WorldFixture::WorldFixture() {
-    ResetWorldStatics();
+    ResetComponentStatics();
     LocalSdk::ResetForTests();
     SaveModule::Reset();
     SaveModule::Configure(files, "/save");
@@ -128,7 +128,7 @@ WorldFixture::WorldFixture() {
     camera->SetOrthographicSize(12.8f);
 
     RegisterEngineComponents();
-    RegisterWorldComponents();
+    RegisterGameComponents();
     RegisterFake<FakeProgressBar>("TestProgressBar");
     RegisterFake<FakePurchaseButton>("TestPurchaseButton");
     RegisterFake<FakeTapButton>("TestTapButton");
@@ -177,13 +177,14 @@ WorldFixture::WorldFixture() {
     // The tutorial is behind the player unless a test says otherwise.
     SetTutorialDone("reception_upgrade");
     SetTutorialDone("stage_manager_purchase");
+    SetTutorialDone("school_upgrade");
     SetTutorialDone("second_nest_purchase");
 }
 
 WorldFixture::~WorldFixture() {
     stages.clear();
     engine.reset();
-    ResetWorldStatics();
+    ResetComponentStatics();
     SDKManager::_currencyModule = nullptr;
     UpgradableElementMath::SetCoinsSource(nullptr);
     ExperienceModule::ResetForTests();

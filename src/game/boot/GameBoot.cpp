@@ -1,0 +1,67 @@
+#include "game/boot/GameBoot.hpp"
+
+#include "engine/Camera.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "game/boot/GameComponents.hpp"
+#include "game/boot/GameManager.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/OfflineBonus.hpp"
+#include "game/economy/DoubleExtensions.hpp"
+#include "game/core/ReferenceModule.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
+#include "game/services/AudioModule.hpp"
+#include "game/world/BirdsModule.hpp"
+#include "game/world/FlyingSchool.hpp"
+#include "game/world/LevelLoader.hpp"
+#include "game/world/LocationModule.hpp"
+#include "game/world/Stage.hpp"
+#include "game/world/TutorialStandIn.hpp"
+
+namespace pv {
+
+GameBoot::GameBoot(Engine& engine) {
+    // The log lines of the offline earnings use the economy's short number format.
+    OfflineBonus::_formatAmount = [](double amount) { return ToCurrencyFormat(amount); };
+    RegisterGameComponents();
+    LevelLoader::Result level = LevelLoader::Load(engine.GetWorld());
+    if (level) {
+        _world = level.root;
+        _birds = BirdsModule::FromLevel();
+    } else {
+        Log::Error("[Game] The level data was refused (" + std::to_string(level.errors.size()) +
+                   " problems above); no location will start until it is mended.");
+    }
+
+    GameManager::Setup setup;
+    if (_birds) setup.birdsModule = _birds.get();
+    if (GameObject* audio = LevelLoader::Reference("audioModule")) setup.audioModule = audio->GetComponent<AudioModule>();
+    if (GameObject* dressing = LevelLoader::Reference("locationModule"))
+        setup.locationModule = dressing->GetComponent<LocationModule>();
+    if (GameObject* interface = LevelLoader::Reference("interfaceModule"))
+        setup.interfaceModule = interface->GetComponent<InterfaceModule>();
+    if (level) Game::SetLocationCount(static_cast<int>(LevelLoader::Locations().size()));
+    for (GameObject* object : LevelLoader::References("stages"))
+        if (Stage* stage = object->GetComponent<Stage>()) setup.stages.emplace_back(*stage);
+    if (GameObject* school = LevelLoader::Reference("flyingSchool"))
+        if (FlyingSchool* found = school->GetComponent<FlyingSchool>())
+            setup.flyingSchool = Handle<FlyingSchool>(*found);
+    auto camera = [](const char* name) {
+        GameObject* object = LevelLoader::Reference(name);
+        Camera* found = object != nullptr ? object->GetComponent<Camera>() : nullptr;
+        return found != nullptr ? Handle<Camera>(*found) : Handle<Camera>();
+    };
+    setup.mainCamera = camera("mainCamera");
+    setup.scrollCamera = camera("scrollCamera");
+    setup.mainFtuxCamera = camera("mainFtuxCamera");
+    setup.scrollFtuxCamera = camera("scrollFtuxCamera");
+    // The root object comes last among the top-level objects; creating it runs the start-up.
+    GameObject& root = engine.GetWorld().CreateObject("GameManager");
+    _manager = &root.AddComponent<GameManager>(std::move(setup));
+    // Until the first-time tutorial exists, its steps are marked as the player reaches them.
+    if (_manager->tutorialModule == nullptr) root.AddComponent<TutorialStandIn>();
+}
+
+GameBoot::~GameBoot() = default;
+
+}  // namespace pv

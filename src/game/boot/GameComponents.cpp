@@ -1,0 +1,33 @@
+#include "game/boot/GameComponents.hpp"
+
+#include "game/interface/buttons/ButtonComponents.hpp"
+#include "game/interface/hud/HudComponents.hpp"
+#include "game/interface/scroll/ScrollComponents.hpp"
+#include "game/interface/windows/WindowComponents.hpp"
+#include "game/services/ServiceComponents.hpp"
+#include "game/world/WorldComponents.hpp"
+
+namespace pv {
+
+void RegisterGameComponents() {
+    // The music and effects, configured in the level data.
+    RegisterServiceComponents();
+    RegisterWorldComponents();
+    // The rings and coin bursts the world's parts drive through their seams.
+    RegisterHudComponents();
+    // The tap and purchase buttons the world's parts reach through their seams.
+    RegisterButtonComponents();
+    // The drag that moves the column of stages.
+    RegisterScrollComponents();
+    // The windows, the backdrop, the loading screen and the screen anchors.
+    RegisterWindowComponents();
+}
+
+void ResetComponentStatics() {
+    ResetWorldStatics();
+    ResetButtonStatics();
+    ResetScrollStatics();
+    ResetWindowStatics();
+}
+
+}  // namespace pv
