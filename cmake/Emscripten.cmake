@@ -60,6 +60,7 @@ function(plumvane_web_targets)
     # The engine and game tests: the app's and the desktop backend's start processes or open windows.
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/engine/*.cpp
       ${CMAKE_SOURCE_DIR}/tests/game/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+    list(FILTER test_sources EXCLUDE REGEX ".*/GameProcess\\.cpp$")  # it starts the native game
     add_executable(plumvane_tests ${test_sources})
     target_include_directories(plumvane_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(plumvane_tests PRIVATE plumvane_app gtest gtest_main)
