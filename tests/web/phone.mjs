@@ -27,7 +27,11 @@ const errors = (log) => log.filter((l) => /page error|Aborted|RuntimeError|\[.*\
 async function priceButton(page) {
   await page.waitForFunction(() => window.plumvane.state().firstStagePrice, null, { timeout: 30000 });
   const s = await state(page);
-  const dpr = await page.evaluate(() => window.devicePixelRatio);
+  // The game's pixels are the canvas's, which may be fewer than the device's.
+  const dpr = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return c.width / c.getBoundingClientRect().width;
+  });
   return { x: s.firstStagePrice.x / dpr, y: s.firstStagePrice.y / dpr, coins: s.coins };
 }
 

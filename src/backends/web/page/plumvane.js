@@ -212,11 +212,14 @@
 
   // --- the screen ------------------------------------------------------------------------------------
 
+  // Drawn at most two pixels per CSS pixel (?dpr=N changes it): a phone's third is barely seen, and
+  // it more than doubles what the canvas fills each frame.
+  const maxDensity = params.has('dpr') ? Number(params.get('dpr')) || 2 : 2;
   function density() {
-    return window.devicePixelRatio || 1;
+    return Math.min(window.devicePixelRatio || 1, maxDensity);
   }
 
-  // The canvas in device pixels; the game sees a phone's 160 pixels per inch times the density.
+  // The canvas in its pixels; the game sees a phone's 160 pixels per inch times their density.
   function fit() {
     const rect = canvas.getBoundingClientRect();
     const dpr = density();
@@ -404,7 +407,17 @@
 
   // --- start -----------------------------------------------------------------------------------------
 
+  // The game's module; the frame benchmark's (bench/web) in its place with ?bench.
+  function loadModule() {
+    const script = document.createElement('script');
+    script.src = params.has('bench') ? 'plumvane_web_bench.js' : 'plumvane_web.js';
+    script.async = true;
+    script.onerror = () => progress(0, 1, 'The game cannot load: ' + script.src + ' is missing');
+    document.body.appendChild(script);
+  }
+
   async function start() {
+    loadModule();
     setUpMenu();
     if ('serviceWorker' in navigator && window.isSecureContext && !params.has('no-offline'))
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('[Page] No offline copy: ' + e));
@@ -420,6 +433,12 @@
     page.renderer = new PlumvaneRenderer(canvas, images);
     page.audio = new PlumvaneAudio(new Map(Object.entries(bundle.sounds)));
     await runtime;
+    if (params.has('bench')) {
+      $('loading').hidden = true;
+      page.fit = fit;
+      page.benchReady = true;
+      return;
+    }
     await mountStorage();
     if (restoreMirror()) scheduleSync();
     progress(1, 1, 'Starting…');

@@ -62,10 +62,14 @@ class PlumvaneRenderer {
     this.textBytes = textBytes;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
-    ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
     let p = 0;
     const passes = cmd[p++];
+    // Black first, as on the desktop, unless the first pass clears the whole canvas anyway.
+    const first = passes > 0 ? PlumvaneRenderer.pixels(cmd[1], cmd[2], cmd[3], cmd[4]) : null;
+    if (!first || cmd[5] === 0 || first.x > 0 || first.y > 0 || first.w < this.canvas.width || first.h < this.canvas.height) {
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+    }
     for (let pass = 0; pass < passes; ++pass) {
       const vp = PlumvaneRenderer.pixels(cmd[p], cmd[p + 1], cmd[p + 2], cmd[p + 3]);
       const clear = cmd[p + 4] !== 0;
@@ -189,12 +193,22 @@ class PlumvaneRenderer {
 
   // Draws a picture onto the quad whose corners start at p: its image corners pinned to them.
   drawQuad(source, key, cmd, p, color) {
+    const ctx = this.ctx;
     const w = source.width, h = source.height;
     const x0 = cmd[p], y0 = cmd[p + 1];
-    this.ctx.setTransform((cmd[p + 2] - x0) / w, (cmd[p + 3] - y0) / w, (cmd[p + 6] - x0) / h,
-      (cmd[p + 7] - y0) / h, x0, y0);
-    this.ctx.globalAlpha = PlumvaneRenderer.unit(color.a);
-    this.ctx.drawImage(this.tint(source, key, color), 0, 0);
+    const ux = cmd[p + 2] - x0, uy = cmd[p + 3] - y0, vx = cmd[p + 6] - x0, vy = cmd[p + 7] - y0;
+    ctx.globalAlpha = PlumvaneRenderer.unit(color.a);
+    const picture = this.tint(source, key, color);
+    if (Math.abs(ux - w) < 0.5 && Math.abs(vy - h) < 0.5 && Math.abs(uy) < 0.01 && Math.abs(vx) < 0.01) {
+      // A raster made for its size: copied pixel for pixel, which is also the cheapest draw.
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.imageSmoothingEnabled = false;
+      ctx.drawImage(picture, Math.round(x0), Math.round(y0));
+      ctx.imageSmoothingEnabled = true;
+      return;
+    }
+    ctx.setTransform(ux / w, uy / w, vx / h, vy / h, x0, y0);
+    ctx.drawImage(picture, 0, 0);
   }
 
   fillQuad(cmd, p, color, alpha) {

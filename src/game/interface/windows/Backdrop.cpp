@@ -1,5 +1,6 @@
 #include "game/interface/windows/Backdrop.hpp"
 
+#include "engine/Collider2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/SpriteRenderer.hpp"
@@ -23,6 +24,10 @@ SpriteRenderer* Backdrop::Sprite() {
     return _spriteRenderer;
 }
 
+void Backdrop::TakePresses(bool take) {
+    if (Collider2D* collider = GetGameObject().GetComponent<Collider2D>()) collider->SetEnabled(take);
+}
+
 bool Backdrop::IsActive() const { return GetGameObject().ActiveSelf(); }
 
 void Backdrop::SetTarget(InterfaceWindow* window) {
@@ -37,6 +42,7 @@ void Backdrop::Show(InterfaceWindow& activeWindow) {
 void Backdrop::Show() {
     InterfaceElement::Show();
     GetGameObject().SetActive(true);
+    TakePresses(true);
     _isShowing = true;
     Fade(ShownAlpha);
     Sequence* fade = _fade.Get();
@@ -53,6 +59,8 @@ void Backdrop::Show() {
 void Backdrop::Hide() {
     InterfaceElement::Hide();
     _isShowing = false;
+    // Fading out it is only a picture: the world behind takes touches again at once.
+    TakePresses(false);
     Fade(0.0f);
     Sequence* fade = _fade.Get();
     if (fade == nullptr) {

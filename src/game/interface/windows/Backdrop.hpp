@@ -38,6 +38,7 @@ public:
 private:
     void Fade(float alpha);
     SpriteRenderer* Sprite();
+    void TakePresses(bool take);
 
     Handle<InterfaceWindow> _activeWindow;
     SpriteRenderer* _spriteRenderer = nullptr;
