@@ -10,6 +10,7 @@
 namespace pv {
 
 class BirdsModule;
+class BoosterModule;
 class Currency;
 class Engine;
 class ExperienceModule;
@@ -18,6 +19,7 @@ class GameObject;
 class InterfaceModule;
 class Location;
 class Map;
+class MissionsModule;
 class SchoolManager;
 class Stage;
 class UpgradableElementMath;
@@ -54,6 +56,8 @@ public:
     Currency* Coins() const;
     ExperienceModule* Ranks() const;
     BirdsModule* Catalogue() const;
+    BoosterModule* Booster() const;
+    MissionsModule* Missions() const;
 
     // Whether a finger at the object's screen point lands on the object itself.
     bool Reaches(const GameObject& object) const;
