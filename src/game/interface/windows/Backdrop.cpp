@@ -1,5 +1,6 @@
 #include "game/interface/windows/Backdrop.hpp"
 
+#include "engine/Collider2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/SpriteRenderer.hpp"
@@ -34,9 +35,14 @@ void Backdrop::Show(InterfaceWindow& activeWindow) {
     Show();
 }
 
+void Backdrop::SetCatchesTaps(bool catches) {
+    if (Collider2D* area = GetGameObject().GetComponent<Collider2D>()) area->SetEnabled(catches);
+}
+
 void Backdrop::Show() {
     InterfaceElement::Show();
     GetGameObject().SetActive(true);
+    SetCatchesTaps(true);
     _isShowing = true;
     Fade(ShownAlpha);
     Sequence* fade = _fade.Get();
@@ -53,6 +59,8 @@ void Backdrop::Show() {
 void Backdrop::Hide() {
     InterfaceElement::Hide();
     _isShowing = false;
+    // The world is the player's again as soon as the last window has gone; the fade is only a look.
+    SetCatchesTaps(false);
     Fade(0.0f);
     Sequence* fade = _fade.Get();
     if (fade == nullptr) {

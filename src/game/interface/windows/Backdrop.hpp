@@ -36,6 +36,7 @@ public:
     void OnPointerDown(const Finger& finger) override;
 
 private:
+    void SetCatchesTaps(bool catches);
     void Fade(float alpha);
     SpriteRenderer* Sprite();
 
