@@ -24,10 +24,6 @@ SpriteRenderer* Backdrop::Sprite() {
     return _spriteRenderer;
 }
 
-void Backdrop::TakePresses(bool take) {
-    if (Collider2D* collider = GetGameObject().GetComponent<Collider2D>()) collider->SetEnabled(take);
-}
-
 bool Backdrop::IsActive() const { return GetGameObject().ActiveSelf(); }
 
 void Backdrop::SetTarget(InterfaceWindow* window) {
@@ -39,10 +35,14 @@ void Backdrop::Show(InterfaceWindow& activeWindow) {
     Show();
 }
 
+void Backdrop::SetCatchesTaps(bool catches) {
+    if (Collider2D* area = GetGameObject().GetComponent<Collider2D>()) area->SetEnabled(catches);
+}
+
 void Backdrop::Show() {
     InterfaceElement::Show();
     GetGameObject().SetActive(true);
-    TakePresses(true);
+    SetCatchesTaps(true);
     _isShowing = true;
     Fade(ShownAlpha);
     Sequence* fade = _fade.Get();
@@ -59,8 +59,8 @@ void Backdrop::Show() {
 void Backdrop::Hide() {
     InterfaceElement::Hide();
     _isShowing = false;
-    // Fading out it is only a picture: the world behind takes touches again at once.
-    TakePresses(false);
+    // The world is the player's again as soon as the last window has gone; the fade is only a look.
+    SetCatchesTaps(false);
     Fade(0.0f);
     Sequence* fade = _fade.Get();
     if (fade == nullptr) {

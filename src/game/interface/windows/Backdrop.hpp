@@ -36,9 +36,9 @@ public:
     void OnPointerDown(const Finger& finger) override;
 
 private:
+    void SetCatchesTaps(bool catches);
     void Fade(float alpha);
     SpriteRenderer* Sprite();
-    void TakePresses(bool take);
 
     Handle<InterfaceWindow> _activeWindow;
     SpriteRenderer* _spriteRenderer = nullptr;

@@ -26,8 +26,11 @@ protected:
     void SetUp() override {
         SkipTutorial();
         BootToReady();
+        // Each purchase opens the bird draw for the stage's first kind.
         BuyStage(stage(0));
+        ASSERT_FALSE(DrawKind(desk(0)).empty());
         BuyStage(stage(1));
+        ASSERT_FALSE(DrawKind(desk(1)).empty());
         Ranks().SetRank(2);
         // A bought stage may open the bird draw; this test is about the stage above.
         InterfaceWindow::_interfaceModule->CloseAllWindows();
