@@ -93,7 +93,10 @@ void MVXBanners::Show() {
 
 bool MVXBanners::IsShown() { return State().bannerShown; }
 
-void MVXInterstitials::Show(const std::string& placement) { LocalSdk::Record("MVXInterstitials.Show", placement); }
+void MVXInterstitials::Show(const std::string& placement) {
+    LocalSdk::Record("MVXInterstitials.Show", placement);
+    LocalAdverts::ShowInterstitial(placement);
+}
 
 void MVXAnalytics::LogEvent(int target, const std::string& name, const SdkParameters& parameters, bool timed,
                             bool internal) {
