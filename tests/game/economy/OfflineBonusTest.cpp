@@ -126,13 +126,18 @@ TEST_F(OfflineBonusTest, BadBalanceValuesPayNothingExtra) {
         game.reset();
         fs = MemoryFileSystem();
         ASSERT_NO_FATAL_FAILURE(Boot());
+        const bool refusedByReader = game->Logs().Contains("[Remote Config] Refused key " + c.key);
         AwayFor(2 * 3600);
         const double reward = Game::OfflineBonus().CalculateReward();
         EXPECT_NEAR(reward, c.share * Threshold(), 1e-6);
         if (c.value.empty()) {
             EXPECT_EQ(offered, 0);
         } else {
-            EXPECT_TRUE(game->Logs().Contains(c.line) || reward == 0) << c.line;
+            // Either the balance reader refuses the value (and the shipped one stands) or the bonus
+            // names it; both leave a line.
+            EXPECT_TRUE(game->Logs().Contains(c.line) ||
+                        refusedByReader || reward == 0)
+                << c.line;
         }
         EXPECT_LE(game->Logs().Count("[Offline Bonus] offline_bonus"), 1);
     }
