@@ -6,6 +6,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "game/bot/BotDraw.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/economy/ExperienceModule.hpp"
@@ -79,6 +80,18 @@ void Bot::RunErrand(double now) {
 void Bot::BeforeFrame() {
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
+    // A bird draw in front is played first, whoever opened it: the stage bought, or an errand.
+    if (_clock.TapDue(now)) {
+        bool tapped = false;
+        if (BotDraw::Step(_world, _actuator, tapped)) {
+            if (tapped) {
+                _clock.Tapped(now);
+                ++_stats.taps;
+            }
+            _strayWindowSince = -1;
+            return;
+        }
+    }
     if (_errand) {
         RunErrand(now);
         return;

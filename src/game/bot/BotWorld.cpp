@@ -17,6 +17,7 @@
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
 #include "game/interface/scroll/StageScroll.hpp"
+#include "game/interface/windows/Backdrop.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/progression/MissionsModule.hpp"
 #include "game/world/Bird.hpp"
@@ -132,7 +133,10 @@ InterfaceModule* BotWorld::Windows() const {
 
 bool BotWorld::AnyWindowOpen() const {
     const InterfaceModule* windows = Windows();
-    return windows != nullptr && windows->IsAnyScreenOpened();
+    if (windows == nullptr) return false;
+    // The backdrop fades away after the last window and takes taps until it is gone.
+    const Backdrop* backdrop = windows->backdrop.Get();
+    return windows->IsAnyScreenOpened() || (backdrop != nullptr && backdrop->IsActive());
 }
 
 ExperienceModule* BotWorld::Ranks() const { return Stage::_experienceModule; }

@@ -44,7 +44,7 @@ public:
 
     // The window registry; null while the level has none.
     InterfaceModule* Windows() const;
-    // A window is on the stack, in front or behind.
+    // A window is on the stack, in front or behind, or the backdrop is still fading away.
     bool AnyWindowOpen() const;
     // Every live object of type T in the world (a walk of the whole tree: not for every frame).
     template <class T>
