@@ -9,6 +9,7 @@
 #include "game/core/SaveModule.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/economy/ExperienceModule.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/world/RoadCensus.hpp"
 #include "game/world/Stage.hpp"
 
@@ -45,6 +46,20 @@ bool Bot::Shop() {
 void Bot::BeforeFrame() {
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
+    if (_world.IsWindowOpen()) {
+        // A window covers the world: a person deals with it before anything else.
+        if (!_clock.TapDue(now)) return;
+        if (const GameObject* target = _world.FindDrawTap()) {
+            _actuator.Tap(*target);
+            ++_stats.taps;
+            _clock.Tapped(now);
+        } else if (const BirdDrawWindow* draw = _world.DrawWindow(); draw == nullptr || !draw->IsOpen()) {
+            // Another window: closed with the back key, as a person would.
+            _engine.GetInput().QueueBackKeyReleased();
+            _clock.Tapped(now);
+        }
+        return;
+    }
     if (_clock.ShopDue(now)) {
         _clock.Shopped(now);
         if (Shop()) return;  // one action a frame

@@ -6,7 +6,9 @@
 
 namespace pv {
 
+class BirdDrawWindow;
 class BirdsModule;
+class InterfaceModule;
 class Currency;
 class Engine;
 class ExperienceModule;
@@ -36,6 +38,16 @@ public:
     UpgradableElementMath* SchoolMath() const;
     Map* GetMap() const;
     Location* LocationAt(int index) const;
+
+    // The window registry and the bird draw; null while the level has none.
+    InterfaceModule* Windows() const;
+    BirdDrawWindow* DrawWindow() const;
+    // Some window is on the stack: what a finger reaches is the window, not the world.
+    bool IsWindowOpen() const;
+    // What to tap in the open bird draw, step by step as a person plays it: the egg until it opens,
+    // then the first dealt card whose kind the desk lacks (else the first), then, once the result
+    // has come in, the button that takes the bird. Null while the draw animates or is not open.
+    GameObject* FindDrawTap() const;
 
     Currency* Coins() const;
     ExperienceModule* Ranks() const;

@@ -12,11 +12,11 @@
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/ReceptionMath.hpp"
+#include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/windows/BirdCardDisplay.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/interface/windows/Egg.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
-#include "game/interface/buttons/ActionButton.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
 #include "game/world/Bus.hpp"
@@ -42,7 +42,8 @@ void GameScenario::BootToReady() {
 }
 
 void GameScenario::SkipTutorial() {
-    for (const char* step : {"reception_upgrade", "school_upgrade", "stage_manager_purchase", "second_nest_purchase"})
+    for (const char* step :
+         {"reception_upgrade", "school_upgrade", "stage_manager_purchase", "second_nest_purchase"})
         SaveModule::SaveGlobalValue<bool>(std::string(step) + "_is_completed", true);
 }
 

@@ -88,6 +88,7 @@ private:
     bool _firstLoad = true;
     bool _canSelect = false;
     int _retries = 0;
+    bool _dealFailed = false;  // too few birds to deal: the window may close with none
     std::vector<Subscription> _subscriptions;
 };
 
