@@ -53,6 +53,7 @@ void BirdDrawWindow::Initialize() {
     if (ActionButton* close = closeButton.Get())
         _subscriptions.push_back(close->OnTapAction.Subscribe([this] { Close(); }));
     if (DiamondsButton* diamonds = diamondsButton.Get()) {
+        _diamondsX = diamonds->GetTransform().LocalPosition().x;
         diamonds->SetPurchasePrice(RetryPrice);
         _subscriptions.push_back(diamonds->OnSuccessfulPurchase.Subscribe([this] { Retry(); }));
     }
@@ -243,7 +244,15 @@ void BirdDrawWindow::ContinueToSecondStep(BirdCardDisplay& card, bool showBack) 
         }
         // The retry is offered once the pick shows, so a purchase always has a pick to replace.
         SetShown(retryContainer, canRetry);
-        if (GameObject* advert = rewardedButton.Object()) advert->SetActive(rewardedButton.Get() != nullptr);
+        // An advert button with no advert behind it is not shown; the diamonds then stand alone.
+        const bool advert = rewardedButton.Get() != nullptr;
+        rewardedButton.SetActive(advert);
+        if (DiamondsButton* diamonds = diamondsButton.Get()) {
+            Vector3 at = diamonds->GetTransform().LocalPosition();
+            at.x = advert ? _diamondsX : 0.0f;
+            diamonds->GetTransform().SetLocalPosition(at);
+            diamonds->originalLocalPos = at;  // where a shake for short diamonds ends
+        }
     });
 
     std::vector<BirdCardDisplay*> others;
