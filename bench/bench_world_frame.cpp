@@ -3,18 +3,12 @@
 // (nests, queues, the bus and the school). One update of it, and one draw of it at 720x1280.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "FullWorld.hpp"
 #include "backends/sdl/SdlCanvas.hpp"
 #include "backends/sdl/SdlRenderer.hpp"
-#include "engine/DateTime.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -28,6 +22,8 @@
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
+#include "game/interface/windows/InfoWindow.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Bus.hpp"
@@ -42,196 +38,13 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr const char* kDataFolder = "/save";
-constexpr const char* kShippedFolder = "/shipped";
-
-std::string ReadSource(const std::string& relative) {
-    std::ifstream in(std::string(PLUMVANE_SOURCE_DIR) + "/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// How busy the road is at one moment. The bus drains the stop of the stage it visits, and that stage's
-// nests and queue refill behind it, so the road is never full everywhere at once: the fullest world
-// has every other stage full, the bus out and the school training with trainees standing.
-struct Census {
-    int birds = 0;
-    int stages = 0;
-    int fullStages = 0;
-    int nests = 0;
-    int busyNests = 0;
-    int queuePlaces = 0;
-    int queued = 0;
-    bool busOut = false;
-    bool training = false;
-    int trainees = 0;
-
-    bool Full() const { return fullStages + 1 >= stages && busOut && training && trainees > 0; }
-    std::string Text() const {
-        std::ostringstream out;
-        out << birds << " birds alive; " << fullStages << "/" << stages << " stages full; " << busyNests
-            << "/" << nests << " nests busy; " << queued << "/" << queuePlaces << " queue places taken; bus "
-            << (busOut ? "on a trip" : "at the school") << "; school " << (training ? "training" : "idle")
-            << " with " << trainees << " trainees";
-        return out.str();
-    }
-};
-
-// The shipped game booted on an in-memory save, with a fixed seed and a simulated device clock, at
-// a 720x1280 screen so the camera settings fit the level's cameras to it.
-class FullWorld {
-public:
-    FullWorld() : _engine(7), _world(_engine) {
-        _errorSink = pv::Log::AddSink([this](const pv::LogLine& line) {
-            if (line.level == pv::LogLevel::Error && ++_errors <= 5)
-                std::fprintf(stderr, "game error: %s\n", line.text.c_str());
-        });
-        _engine.Clock().Set(pv::DateTime::FromCivil(2026, 12, 23, 10, 0, 0));
-        _engine.GetScreen() = pv::Screen{720, 1280, 320.0f};
-        _fs.CreateDirectories(kDataFolder);
-        _fs.CreateDirectories(kShippedFolder);
-        _fs.Put(std::string(kShippedFolder) + "/rcDefault.json", ReadSource("data/rcDefault.json"));
-        _fs.Put(std::string(kShippedFolder) + "/level.json", ReadSource("data/level.json"));
-        pv::Resources::Configure(_fs, kShippedFolder);
-        pv::SaveModule::Configure(_fs, kDataFolder, [this] { return _engine.Clock().Now(); });
-        _boot = std::make_unique<pv::GameBoot>(_engine);
-        _ok = Fill();
-    }
-    ~FullWorld() {
-        _boot.reset();
-        pv::Log::RemoveSink(_errorSink);
-    }
-    FullWorld(const FullWorld&) = delete;
-    FullWorld& operator=(const FullWorld&) = delete;
-
-    bool Ok() const { return _ok; }
-    pv::Engine& GetEngine() { return _engine; }
-
-    Census Count() {
-        Census c;
-        for (pv::Bird* bird : _engine.GetWorld().FindAllObjectsOfType<pv::Bird>())
-            if (!bird->IsDestroyed()) ++c.birds;
-        for (pv::Stage* stage : _world.Stages()) {
-            int idle = 0;
-            for (int n = 0; n <= stage->PurchasedNests() && n < static_cast<int>(stage->nests.size()); ++n) {
-                const bool empty = stage->nests[static_cast<std::size_t>(n)]->IsEmpty();
-                ++c.nests;
-                c.busyNests += empty ? 0 : 1;
-                idle += empty ? 1 : 0;
-            }
-            for (const auto& place : stage->reception->queuePositions) {
-                ++c.queuePlaces;
-                c.queued += place->IsEmpty() ? 0 : 1;
-                idle += place->IsEmpty() ? 1 : 0;
-            }
-            ++c.stages;
-            c.fullStages += idle == 0 ? 1 : 0;
-        }
-        std::vector<pv::Bus*> buses = _engine.GetWorld().FindAllObjectsOfType<pv::Bus>();
-        if (!buses.empty()) {
-            const pv::Bus& bus = *buses.front();
-            c.busOut = bus.IsCycleRunning() && (!bus.OnBoard().empty() || bus.CurrentStage() != nullptr);
-        }
-        if (pv::FlyingSchool* school = _world.School()) {
-            c.training = school->IsTraining();
-            c.trainees = static_cast<int>(school->Trainees().size());
-        }
-        return c;
-    }
-
-private:
-    void Run(double seconds, double step) {
-        const long frames = std::lround(seconds / step);
-        for (long i = 0; i < frames; ++i) _engine.Step(step);
-    }
-
-    // Coins the play would have earned by now, then the price.
-    bool Pay(double price) {
-        pv::Currency* coins = _world.Coins();
-        if (coins == nullptr || !std::isfinite(price)) return false;
-        if (coins->Current() < price) coins->Add(price - coins->Current(), true);
-        return coins->Spend(price);
-    }
-
-    bool Hire(pv::ManagerBase& manager) {
-        pv::ExperienceModule* ranks = _world.Ranks();
-        while (ranks->Rank() < manager.Params().unlockRank && !ranks->IsMaxRank()) {
-            ranks->AddExperience(ranks->CurrentRankThreshold() - ranks->Experience());
-            if (!ranks->IsWaitingForClaim()) return false;
-            ranks->RankUp();
-        }
-        if (!Pay(manager.Params().hirePrice)) return false;
-        manager.Unlock();
-        return manager.IsUnlocked();
-    }
-
-    bool Fill() {
-        for (int i = 0; i < 300 && !(_boot->WorldLoaded() && _world.Ready()); ++i) _engine.Step(kFrame);
-        if (!_boot->WorldLoaded() || !_world.Ready()) return Fail("the game did not get ready");
-        // A returning player: the first-time steps are behind them.
-        for (const char* step : {"stage_purchase", "core_loop", "reception_upgrade", "nest_upgrade",
-                                 "school_upgrade", "second_nest_purchase", "draw_new_bird",
-                                 "stage_manager_purchase", "first_mission", "second_stage_purchase"})
-            pv::SaveModule::SaveGlobalValue<bool>(std::string(step) + "_is_completed", true);
-        pv::TutorialProgress::OnStepCompleted().Invoke();
-
-        pv::BirdsModule* catalogue = _world.Catalogue();
-        for (pv::Stage* stage : _world.Stages()) {
-            if (!Pay(stage->BalanceParams().coinsPrice)) return Fail("a stage could not be paid");
-            stage->Unlock();
-            pv::Reception& desk = *stage->reception;
-            while (!desk.UnlockedAllBirds()) {
-                if (desk.MathParams() == nullptr || !Pay(desk.MathParams()->NextBirdPrice()))
-                    return Fail("a bird draw could not be paid");
-                const std::string kind = catalogue->GetUniqueBird(desk.UnlockedBirds());
-                if (kind.empty()) return Fail("no kind left to draw");
-                desk.UnlockBird(kind);
-                catalogue->AddUnlockedBird(kind);
-            }
-            while (stage->PurchasedNests() + 1 < static_cast<int>(stage->nests.size())) {
-                if (stage->GetNestsMath() == nullptr || !Pay(stage->GetNestsMath()->NestNestPrice()))
-                    return Fail("a nest could not be paid");
-                stage->PurchaseNest();
-            }
-            if (!Hire(*stage->manager)) return Fail("a stage manager could not be hired");
-        }
-        pv::FlyingSchool* school = _world.School();
-        if (school == nullptr || !school->pilot || !Hire(*school->pilot)) return Fail("no pilot hired");
-
-        // Coarse steps: two minutes for the road to fill and the school to get its first birds, then on
-        // until the road is at its fullest, then a second of frames of the real length.
-        const double start = _engine.GetTime().GameTime();
-        Run(120.0, 0.1);
-        while (!(_reached = Count()).Full() && _engine.GetTime().GameTime() - start < 1800) _engine.Step(0.1);
-        Run(1.0, kFrame);
-        if (!_reached.Full())
-            std::fprintf(stderr, "the road never reached its fullest; measuring it as it is\n");
-        std::fprintf(stderr, "fullest world after %.0f s of play: %s\n", _engine.GetTime().GameTime() - start,
-                     _reached.Text().c_str());
-        std::fprintf(stderr, "a second later: %s\n", Count().Text().c_str());
-        return true;
-    }
-
-    bool Fail(const char* why) {
-        std::fprintf(stderr, "could not build the fullest world: %s\n", why);
-        return false;
-    }
-
-    pv::MemoryFileSystem _fs;
-    pv::Engine _engine;
-    pv::BotWorld _world;
-    std::unique_ptr<pv::GameBoot> _boot;
-    Census _reached;
-    int _errorSink = 0;
-    int _errors = 0;
-    bool _ok = false;
-};
+using pvbench::Census;
+using pvbench::FullWorld;
+using pvbench::kFrame;
 
 // Built once: every repetition and both benchmarks share the same living world.
 FullWorld& TheWorld() {
-    static FullWorld world;
+    static FullWorld world(std::string(PLUMVANE_SOURCE_DIR) + "/data");
     return world;
 }
 
@@ -255,12 +68,8 @@ void BM_FullWorldUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_FullWorldUpdate)->Unit(benchmark::kMicrosecond);
 
-void BM_FullWorldRender720x1280(benchmark::State& state) {
-    FullWorld& world = TheWorld();
-    if (!world.Ok()) {
-        state.SkipWithError("the fullest world could not be built");
-        return;
-    }
+// Draws frames of the world as it plays, at 720x1280 with the software renderer.
+void RenderFrames(benchmark::State& state, FullWorld& world) {
     std::string error;
     std::unique_ptr<pv::SdlCanvas> canvas = pv::SdlCanvas::Create(720, 1280, error);
     if (!canvas) {
@@ -285,6 +94,33 @@ void BM_FullWorldRender720x1280(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(list.items.size());
     Describe(state, world);
 }
+
+void BM_FullWorldRender720x1280(benchmark::State& state) {
+    FullWorld& world = TheWorld();
+    if (!world.Ok()) {
+        state.SkipWithError("the fullest world could not be built");
+        return;
+    }
+    RenderFrames(state, world);
+}
 BENCHMARK(BM_FullWorldRender720x1280)->Unit(benchmark::kMillisecond);
+
+// The same with a window open over it: the card, its texts and the backdrop on top of the world.
+void BM_FullWorldWithWindowRender720x1280(benchmark::State& state) {
+    FullWorld& world = TheWorld();
+    pv::InterfaceModule* windows = pv::InterfaceWindow::_interfaceModule;
+    pv::InfoWindow* window = windows != nullptr ? windows->Get<pv::InfoWindow>() : nullptr;
+    if (!world.Ok() || window == nullptr) {
+        state.SkipWithError("the fullest world or its window could not be built");
+        return;
+    }
+    window->Open("Stage 8", "Every nest is bought.\nThe school is full.");
+    // Past the open animation and the backdrop's fade.
+    for (int i = 0; i < 40; ++i) world.GetEngine().Step(kFrame);
+    RenderFrames(state, world);
+    window->Close();
+    for (int i = 0; i < 40; ++i) world.GetEngine().Step(kFrame);
+}
+BENCHMARK(BM_FullWorldWithWindowRender720x1280)->Unit(benchmark::kMillisecond);
 
 }  // namespace

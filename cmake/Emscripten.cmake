@@ -35,23 +35,32 @@ function(plumvane_web_targets)
   target_link_libraries(plumvane_web PRIVATE plumvane_app)
   set(library ${CMAKE_SOURCE_DIR}/src/backends/web/library_plumvane.js)
   set_target_properties(plumvane_web PROPERTIES SUFFIX .js LINK_DEPENDS ${library})
-  target_link_options(plumvane_web PRIVATE --no-entry -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
+  set(web_link --no-entry -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
     --js-library ${library} -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8
-    --preload-file ${CMAKE_SOURCE_DIR}/data@/data)
+    -sEXPORTED_FUNCTIONS=_malloc,_free --preload-file ${CMAKE_SOURCE_DIR}/data@/data)
+  target_link_options(plumvane_web PRIVATE ${web_link})
+
+  # The browser's frame benchmark (bench/web/frame.mjs): the same page on the fullest world.
+  add_executable(plumvane_web_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/web/WebBench.cpp ${web_sources})
+  target_include_directories(plumvane_web_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+  target_link_libraries(plumvane_web_bench PRIVATE plumvane_app)
+  set_target_properties(plumvane_web_bench PROPERTIES SUFFIX .js LINK_DEPENDS ${library})
+  target_link_options(plumvane_web_bench PRIVATE ${web_link})
 
   # The bundle: the page, the wasm, the data, the art and the font in build/web.
   add_custom_target(plumvane_bundle ALL
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-bundle ${CMAKE_BINARY_DIR} ${PLUMVANE_WEB_BUNDLE}
     DEPENDS plumvane_web VERBATIM)
+  set_property(TARGET plumvane_bundle APPEND PROPERTY ADDITIONAL_CLEAN_FILES ${PLUMVANE_WEB_BUNDLE})
 
   if(PLUMVANE_TESTS)
-    enable_testing()
     set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     # The engine and game tests: the app's and the desktop backend's start processes or open windows.
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/engine/*.cpp
       ${CMAKE_SOURCE_DIR}/tests/game/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+    list(FILTER test_sources EXCLUDE REGEX ".*/GameProcess\\.cpp$")  # it starts the native game
     add_executable(plumvane_tests ${test_sources})
     target_include_directories(plumvane_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(plumvane_tests PRIVATE plumvane_app gtest gtest_main)

@@ -4,6 +4,7 @@
 #include "game/interface/hud/HudComponents.hpp"
 #include "game/interface/scroll/ScrollComponents.hpp"
 #include "game/interface/windows/BirdDrawComponents.hpp"
+#include "game/interface/windows/UpgradeWindowComponents.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
 #include "game/services/ServiceComponents.hpp"
 #include "game/world/WorldComponents.hpp"
@@ -22,6 +23,8 @@ void RegisterGameComponents() {
     RegisterScrollComponents();
     // The windows, the backdrop, the loading screen and the screen anchors.
     RegisterWindowComponents();
+    // The upgrade windows and the buttons that open them.
+    RegisterUpgradeWindowComponents();
     // The bird draw: the egg, the cards and their window.
     RegisterBirdDrawComponents();
 }
@@ -31,6 +34,7 @@ void ResetComponentStatics() {
     ResetButtonStatics();
     ResetScrollStatics();
     ResetWindowStatics();
+    ResetUpgradeWindowStatics();
     ResetBirdDrawStatics();
 }
 

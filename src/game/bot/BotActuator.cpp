@@ -10,12 +10,14 @@
 #include "engine/TapPoint.hpp"
 #include "engine/Transform.hpp"
 #include "game/bot/BotWorld.hpp"
+#include "game/economy/BoosterModule.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
 #include "game/interface/scroll/StageScroll.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
+#include "game/progression/MissionsModule.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/Map.hpp"
@@ -64,6 +66,13 @@ bool BotActuator::TapButton(const GameObject* button) {
     if (button == nullptr || !button->ActiveInHierarchy() || !_world.Reaches(*button)) return false;
     Tap(*button);
     return true;
+}
+
+bool BotActuator::PressOrBringIntoView(const GameObject& button) {
+    // A price button that is not on offer cannot be pressed; one off screen is scrolled to first.
+    if (TapButton(&button)) return true;
+    if (button.ActiveInHierarchy() && _world.ReachesByScrolling(button)) Scroll(button);
+    return false;
 }
 
 bool BotActuator::Spend(double price) {
@@ -117,8 +126,8 @@ bool BotActuator::Perform(const BotAction& action) {
         case BotActionKind::UnlockStage:
             if (stage == nullptr || stage->IsUnlocked() || !stage->CanUnlockForCurrencies()) return false;
             if (StageView* view = stage->View();
-                view != nullptr && TapButton(view->coinsPurchaseButton.Object()))
-                return true;
+                view != nullptr && view->coinsPurchaseButton.Object() != nullptr)
+                return PressOrBringIntoView(*view->coinsPurchaseButton.Object());
             if (!Spend(stage->BalanceParams().coinsPrice)) return false;
             stage->Unlock();
             return true;
@@ -131,8 +140,8 @@ bool BotActuator::Perform(const BotAction& action) {
                 return false;
             const int next = stage->PurchasedNests() + 1;
             if (Nest* nest = stage->nests[static_cast<size_t>(next)].Get();
-                nest != nullptr && TapButton(nest->purchaseButton.Object()))
-                return true;
+                nest != nullptr && nest->purchaseButton.Object() != nullptr)
+                return PressOrBringIntoView(*nest->purchaseButton.Object());
             if (!Spend(math->NestNestPrice())) return false;
             stage->PurchaseNest();
             return true;
@@ -159,6 +168,26 @@ bool BotActuator::Perform(const BotAction& action) {
             if (!Spend(manager->UpgradePrice())) return false;
             manager->Upgrade();
             return true;
+        // The missions window's start and claim buttons, and the booster window's advert, until those
+        // windows exist: the operations their buttons will run.
+        case BotActionKind::StartMission: {
+            MissionsModule* missions = _world.Missions();
+            if (missions == nullptr || !missions->HasMissions() || MissionsModule::IsStarted() ||
+                missions->CompletedAllMissions())
+                return false;
+            missions->StartMission();
+            return MissionsModule::IsStarted();
+        }
+        case BotActionKind::ClaimMission: {
+            MissionsModule* missions = _world.Missions();
+            return missions != nullptr && missions->ClaimAndPay();
+        }
+        case BotActionKind::GlobalBooster: {
+            BoosterModule* booster = _world.Booster();
+            if (booster == nullptr || BoosterModule::minutesToAdd <= 0) return false;
+            booster->AddTime();
+            return true;
+        }
         case BotActionKind::BuyLocation: {
             Location* location = _world.LocationAt(action.target);
             Map* map = _world.GetMap();

@@ -7,8 +7,10 @@
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/TapPoint.hpp"
+#include "game/core/GameCore.hpp"
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/economy/BoosterModule.hpp"
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/FlyingSchoolMath.hpp"
@@ -20,6 +22,7 @@
 #include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/interface/windows/Egg.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
+#include "game/progression/MissionsModule.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
@@ -126,23 +129,29 @@ Currency* BotWorld::Coins() const {
     return Stage::_currencyModule != nullptr ? &Stage::_currencyModule->Coins() : nullptr;
 }
 
-ExperienceModule* BotWorld::Ranks() const { return Stage::_experienceModule; }
-
-BirdsModule* BotWorld::Catalogue() const { return Stage::_birdsModule; }
-
 InterfaceModule* BotWorld::Windows() const {
     GameObject* root = LevelLoader::Reference("interfaceModule");
     return root != nullptr ? root->GetComponent<InterfaceModule>() : nullptr;
 }
 
+bool BotWorld::AnyWindowOpen() const {
+    const InterfaceModule* windows = Windows();
+    return windows != nullptr && windows->IsAnyScreenOpened();
+}
+
+ExperienceModule* BotWorld::Ranks() const { return Stage::_experienceModule; }
+
+BirdsModule* BotWorld::Catalogue() const { return Stage::_birdsModule; }
+
+BoosterModule* BotWorld::Booster() const {
+    return dynamic_cast<BoosterModule*>(GameCore::FindModule("BoosterModule"));
+}
+
+MissionsModule* BotWorld::Missions() const { return MissionsModule::Instance(); }
+
 BirdDrawWindow* BotWorld::DrawWindow() const {
     const InterfaceModule* windows = Windows();
     return windows != nullptr ? windows->Get<BirdDrawWindow>() : nullptr;
-}
-
-bool BotWorld::IsWindowOpen() const {
-    const InterfaceModule* windows = Windows();
-    return windows != nullptr && windows->IsAnyScreenOpened();
 }
 
 GameObject* BotWorld::FindDrawTap() const {
@@ -200,6 +209,17 @@ BotObservation BotWorld::Observe() const {
     o.location = SaveModule::CurrentLocationId();
     o.rank = ranks != nullptr ? ranks->Rank() : 1;
     o.rankWaiting = ranks != nullptr && ranks->IsWaitingForClaim();
+    if (const MissionsModule* missions = Missions();
+        missions != nullptr && missions->HasMissions() && !missions->CompletedAllMissions()) {
+        o.mission.present = true;
+        o.mission.started = MissionsModule::IsStarted();
+        o.mission.completed = o.mission.started && missions->CurrentMission().IsCompleted();
+    }
+    if (const BoosterModule* booster = Booster()) {
+        o.booster.present = true;
+        o.booster.minutesLeft = static_cast<float>(booster->TimeLeft().TotalMinutes());
+        o.booster.portion = BoosterModule::minutesToAdd;
+    }
 
     for (const Stage* stage : Stages()) {
         BotStageFacts s;
@@ -213,6 +233,12 @@ BotObservation BotWorld::Observe() const {
         s.nests = std::min(s.maxNests, stage->PurchasedNests() + 1);
         if (const NestsMath* nests = stage->GetNestsMath()) {
             s.nestPrice = s.nests < s.maxNests ? nests->NestNestPrice() : kNoPrice;
+            // A nest whose price button is not on offer cannot be bought (the tutorial shows it later).
+            if (s.nests < s.maxNests) {
+                const Nest* next = stage->nests[static_cast<size_t>(s.nests)].Get();
+                const GameObject* button = next != nullptr ? next->purchaseButton.Object() : nullptr;
+                if (button != nullptr && !button->ActiveSelf()) s.nestPrice = kNoPrice;
+            }
             s.nestsLevel = Levelled(*nests);
             s.cycle = Cycle(*nests, s.nestsLevel.level);
             s.nextCycle =

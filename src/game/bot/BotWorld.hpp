@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/Engine.hpp"
+#include "engine/World.hpp"
 #include "game/bot/BotObservation.hpp"
 
 namespace pv {
@@ -9,13 +11,16 @@ namespace pv {
 class BirdDrawWindow;
 class BirdsModule;
 class InterfaceModule;
+class BoosterModule;
 class Currency;
 class Engine;
 class ExperienceModule;
 class FlyingSchool;
 class GameObject;
+class InterfaceModule;
 class Location;
 class Map;
+class MissionsModule;
 class SchoolManager;
 class Stage;
 class UpgradableElementMath;
@@ -39,11 +44,17 @@ public:
     Map* GetMap() const;
     Location* LocationAt(int index) const;
 
-    // The window registry and the bird draw; null while the level has none.
+    // The window registry; null while the level has none.
     InterfaceModule* Windows() const;
+    // A window is on the stack, in front or behind.
+    bool AnyWindowOpen() const;
+    // Every live object of type T in the world (a walk of the whole tree: not for every frame).
+    template <class T>
+    std::vector<T*> FindAll() const {
+        return _engine.GetWorld().FindAllObjectsOfType<T>();
+    }
+    // The bird draw; null while the level has none.
     BirdDrawWindow* DrawWindow() const;
-    // Some window is on the stack: what a finger reaches is the window, not the world.
-    bool IsWindowOpen() const;
     // What to tap in the open bird draw, step by step as a person plays it: the egg until it opens,
     // then the first dealt card whose kind the desk lacks (else the first), then, once the result
     // has come in, the button that takes the bird. Null while the draw animates or is not open.
@@ -52,6 +63,8 @@ public:
     Currency* Coins() const;
     ExperienceModule* Ranks() const;
     BirdsModule* Catalogue() const;
+    BoosterModule* Booster() const;
+    MissionsModule* Missions() const;
 
     // Whether a finger at the object's screen point lands on the object itself.
     bool Reaches(const GameObject& object) const;

@@ -177,6 +177,7 @@ std::string GameScenario::DrawKind(Reception& d) {
     Run(1.5);  // it turns over, the others show what they held, the result slides in
     Tap(draw.closeButton->GetGameObject());
     if (RunUntil([&] { return !draw.IsOpen(); }, 3) < 0) ADD_FAILURE() << "the draw did not close";
+    Run(InterfaceWindow::AnimTime + 0.05);  // the backdrop fades away and lets go of the screen
     return kind;
 }
 

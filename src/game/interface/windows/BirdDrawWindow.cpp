@@ -68,9 +68,9 @@ void BirdDrawWindow::Initialize() {
         _subscriptions.push_back(shell->OnCrackFinish.Subscribe([this] { HideEgg(); }));
         _subscriptions.push_back(shell->OnCrack.Subscribe([this] { LoadDraw(); }));
     }
-    // A stage just bought asks for its first bird.
+    // A stage just bought asks for its first bird, the reception window's purchase for the next.
     _subscriptions.push_back(Reception::OnBirdSelectionRequested().Subscribe([this](Reception& desk) {
-        if (desk.UnlockedBirds().empty()) Select(desk);
+        if (!desk.UnlockedAllBirds()) Select(desk);
     }));
 }
 

@@ -52,14 +52,19 @@ protected:
     // Longer than a close followed by the open of the window beneath.
     void Settle() { Run(0.7); }
     float ScaleOf(InterfaceWindow& window) { return window.GetTransform().LocalScale().x; }
+    float BackdropAlpha() { return TheBackdrop().GetGameObject().GetComponent<SpriteRenderer>()->GetColor().a; }
 };
 
 TEST_F(WindowStackTest, OpeningAWindowOverAnotherSendsItBackAndClosingBringsItForward) {
     Info()->Open("Hello", "A plain card");
+    Run(0.1);
+    EXPECT_GT(BackdropAlpha(), 0.0f);
+    EXPECT_LT(BackdropAlpha(), Backdrop::ShownAlpha) << "the backdrop fades in";
     Settle();
     EXPECT_TRUE(Info()->IsVisible());
     EXPECT_FLOAT_EQ(ScaleOf(*Info()), 1.0f);
     EXPECT_TRUE(TheBackdrop().IsActive());
+    EXPECT_FLOAT_EQ(BackdropAlpha(), Backdrop::ShownAlpha);
 
     Alert()->Open();
     Settle();
@@ -217,6 +222,33 @@ TEST(LoadingScreenTest, TheCoverStaysAtLeastTwoSecondsFromLaunch) {
     EXPECT_TRUE(cover->ActiveSelf());
     game.Run(0.9);
     EXPECT_FALSE(cover->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace pv::test
+
+namespace pv::test {
+namespace {
+
+class TabletBarsTest : public GameScenario {};
+
+TEST_F(TabletBarsTest, OnlyATabletGetsTheBarsAtTheSides) {
+    struct Case {
+        Screen screen;
+        bool bars;
+    };
+    // 9.7 inches of 4:3, then a tall phone (2340 / 1080 truncates to 2).
+    const std::vector<Case> cases = {{Screen{1536, 2048, 264.0f}, true}, {Screen{1080, 2340, 400.0f}, false}};
+    for (const Case& c : cases) {
+        game.reset();
+        ResetGameStatics();
+        game = std::make_unique<GameHarness>(fs);
+        game->GetEngine().GetScreen() = c.screen;
+        BootToReady();
+        GameObject* bars = game->GetEngine().GetWorld().FindObject("World/Interface/Black Bars");
+        ASSERT_NE(bars, nullptr);
+        EXPECT_EQ(bars->ActiveSelf(), c.bars) << c.screen.width << "x" << c.screen.height;
+    }
 }
 
 }  // namespace
