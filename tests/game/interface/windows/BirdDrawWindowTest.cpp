@@ -194,7 +194,7 @@ TEST_F(BirdDrawWindowTest, TheRetryForDiamondsTakesAwayThePickTwiceAtMost) {
         BirdCardDisplay& pick = *draw().ActiveCards().front();
         ASSERT_NO_FATAL_FAILURE(PickByTap(pick));
         ASSERT_TRUE(Shown(draw().retryContainer));
-        EXPECT_FALSE(Shown(draw().rewardedButton.Object())) << "no advert button with nothing behind it";
+        EXPECT_TRUE(Shown(draw().rewardedButton.Object()));
         rejected.push_back(pick.Identifier);
         const double diamonds = Wallet().Diamonds().Current();
         ASSERT_TRUE(Reaches(retry.GetGameObject()));
@@ -218,6 +218,24 @@ TEST_F(BirdDrawWindowTest, TheRetryForDiamondsTakesAwayThePickTwiceAtMost) {
     for (const std::string& kind : rejected)
         EXPECT_EQ(std::count(Owned().begin(), Owned().end(), kind), 0) << kind << " stays for later draws";
     EXPECT_DOUBLE_EQ(Wallet().Diamonds().Current(), 5);
+}
+
+// The advert redoes the pick too, once the video reports its reward.
+TEST_F(BirdDrawWindowTest, AWatchedAdvertRedoesThePick) {
+    SaveModule::SaveGlobalValue<bool>("core_loop_is_completed", true);
+    ASSERT_NO_FATAL_FAILURE(BuyFirstStageByTap());
+    ASSERT_NO_FATAL_FAILURE(CrackByTaps());
+    BirdCardDisplay& pick = *draw().ActiveCards().front();
+    ASSERT_NO_FATAL_FAILURE(PickByTap(pick));
+    GameObject& advert = *draw().rewardedButton.Object();
+    ASSERT_TRUE(Reaches(advert));
+    const double diamonds = Wallet().Diamonds().Current();
+    Tap(advert);
+    Run(0.5);
+    EXPECT_EQ(draw().Retries(), 1);
+    EXPECT_EQ(draw().ActiveCards().size(), 2u);
+    EXPECT_FALSE(draw().HasSelected()) << "a new pick among the two left";
+    EXPECT_DOUBLE_EQ(Wallet().Diamonds().Current(), diamonds);
 }
 
 // A retry the player cannot pay for spends nothing and keeps the pick.
