@@ -16,6 +16,7 @@
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
 #include "game/interface/scroll/StageScroll.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/progression/MissionsModule.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Location.hpp"
@@ -79,28 +80,19 @@ bool BotActuator::Spend(double price) {
     return coins != nullptr && std::isfinite(price) && coins->Spend(price);
 }
 
-// The bird draw as a player makes it: the egg is bought, three cards are dealt, and the player picks
-// the first card whose kind this desk does not have yet (else the first card).
+// The egg is bought the way the reception window's bird button buys it: the price is spent and the
+// draw opens for the desk; the draw itself is played by taps (BotWorld::FindDrawTap). A stage's first
+// bird needs no purchase: buying the stage opened the draw already.
 bool BotActuator::DrawKind(int index) {
     Stage* stage = _world.StageAt(index);
     Reception* desk = stage != nullptr ? stage->reception.Get() : nullptr;
-    BirdsModule* catalogue = _world.Catalogue();
+    BirdDrawWindow* draw = _world.DrawWindow();
     const ReceptionMath* math = desk != nullptr ? desk->MathParams() : nullptr;
-    if (math == nullptr || catalogue == nullptr || !stage->IsUnlocked() || desk->UnlockedAllBirds())
+    if (math == nullptr || draw == nullptr || !stage->IsUnlocked() || desk->UnlockedAllBirds() ||
+        draw->IsOpen() || desk->UnlockedBirdsCount() == 0)
         return false;
     if (!Spend(math->NextBirdPrice())) return false;
-    const std::vector<std::string> cards = catalogue->GetUniqueBirds(3);
-    if (cards.empty()) return false;
-    const std::vector<std::string>& owned = desk->UnlockedBirds();
-    std::string pick = cards.front();
-    for (const std::string& card : cards) {
-        if (std::find(owned.begin(), owned.end(), card) == owned.end()) {
-            pick = card;
-            break;
-        }
-    }
-    desk->UnlockBird(pick);
-    catalogue->AddUnlockedBird(pick);
+    draw->Select(*desk);
     return true;
 }
 
