@@ -4,8 +4,11 @@
 
 #include "app/App.hpp"
 #include "app/CommandLine.hpp"
+#include "backends/posix/QuitSignals.hpp"
 
 int main(int argc, char** argv) {
+    // First: a quit signal at any later moment goes through the quit path.
+    pv::InstallQuitSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     pv::ParseResult parsed = pv::ParseCommandLine(args);
     if (!parsed.Ok()) {

@@ -18,10 +18,10 @@ public:
     // The whole file, or nullopt when it is absent or cannot be read.
     virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
 
-    // Writes `path` + ".tmp", flushes it to the device, then renames it over `path`, so `path` holds
-    // either the old or the new contents whatever happens. When `backupPath` is not empty and `path`
-    // exists, `path` is renamed to `backupPath` after the flush and before the temp takes its place.
-    // The parent folder must exist.
+    // Writes a temp file beside `path` (a name no other write uses), flushes it to the device, then
+    // renames it over `path`, so `path` holds either the old or the new contents whatever happens. When
+    // `backupPath` is not empty and `path` exists, `path` is renamed to `backupPath` after the flush and
+    // before the temp takes its place. The parent folder must exist.
     virtual bool WriteFileDurably(const std::string& path, std::string_view contents,
                                   const std::string& backupPath = {}) = 0;
 
@@ -32,6 +32,9 @@ public:
     virtual bool Exists(const std::string& path) = 0;
     // mkdir -p of a folder.
     virtual bool CreateDirectories(const std::string& folder) = 0;
+    // Deletes the temp files that writes of `path` left behind when the app died mid-write. Only the
+    // owner of the data folder calls it.
+    virtual void RemoveStaleTemporaries(const std::string& /*path*/) {}
 
     const std::string& LastError() const { return _lastError; }
     // Holders that may outlive the file system check this before each call.

@@ -1,11 +1,14 @@
 #include "backends/posix/PosixFileSystem.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace pv {
 namespace {
@@ -71,12 +74,17 @@ std::optional<std::string> PosixFileSystem::ReadFile(const std::string& path) {
 
 bool PosixFileSystem::WriteFileDurably(const std::string& path, std::string_view contents,
                                        const std::string& backupPath) {
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own, so two writers (or a writer and a leftover of a crash) never share a temp.
+    std::string pattern = path + kTempMarker + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         int error = errno;
-        return FailErrno(error, "cannot create " + temp);
+        return FailErrno(error, "cannot create " + pattern);
     }
+    const std::string temp(name.data());
+    ::fchmod(fd, 0644);
     if (!WriteAll(fd, contents) || ::fsync(fd) != 0) {
         int error = errno;
         ::close(fd);
@@ -105,6 +113,19 @@ bool PosixFileSystem::WriteFileDurably(const std::string& path, std::string_view
     }
     SyncFolder(FolderOf(path));
     return true;
+}
+
+void PosixFileSystem::RemoveStaleTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const size_t slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTempMarker;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> stale;
+    while (dirent* entry = ::readdir(dir))
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) stale.push_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : stale) ::unlink((folder + "/" + name).c_str());
 }
 
 bool PosixFileSystem::Rename(const std::string& from, const std::string& to) {

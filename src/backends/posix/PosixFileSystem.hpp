@@ -5,7 +5,7 @@
 namespace pv {
 
 // Files on a POSIX system. A durable write is open, write, fsync, close, rename, then fsync of the
-// folder so the rename itself survives a power cut.
+// folder so the rename itself survives a power cut. Its temp file is "<file>.tmp-" plus a unique tail.
 class PosixFileSystem : public FileSystem {
 public:
     std::optional<std::string> ReadFile(const std::string& path) override;
@@ -15,6 +15,9 @@ public:
     bool Remove(const std::string& path) override;
     bool Exists(const std::string& path) override;
     bool CreateDirectories(const std::string& folder) override;
+    void RemoveStaleTemporaries(const std::string& path) override;
+
+    static constexpr const char* kTempMarker = ".tmp-";
 
 private:
     bool FailErrno(int error, const std::string& message);

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <initializer_list>
+
 namespace pv {
 namespace {
 
@@ -16,8 +18,14 @@ void InstallQuitSignals() {
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    sigset_t quit;
+    sigemptyset(&quit);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+        sigaddset(&quit, signal);
+    }
+    // A parent may have blocked them; one that came already is delivered now, to the handler.
+    sigprocmask(SIG_UNBLOCK, &quit, nullptr);
 }
 
 bool QuitSignalReceived() { return g_quitRequested != 0; }

@@ -5,10 +5,12 @@
 #include "engine/Log.hpp"
 #include "game/boot/GameComponents.hpp"
 #include "game/boot/GameManager.hpp"
+#include "game/boot/SaveValueLimits.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/OfflineBonus.hpp"
 #include "game/economy/DoubleExtensions.hpp"
 #include "game/core/ReferenceModule.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
 #include "game/services/AudioModule.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/FlyingSchool.hpp"
@@ -37,7 +39,10 @@ GameBoot::GameBoot(Engine& engine) {
     if (GameObject* audio = LevelLoader::Reference("audioModule")) setup.audioModule = audio->GetComponent<AudioModule>();
     if (GameObject* dressing = LevelLoader::Reference("locationModule"))
         setup.locationModule = dressing->GetComponent<LocationModule>();
+    if (GameObject* interface = LevelLoader::Reference("interfaceModule"))
+        setup.interfaceModule = interface->GetComponent<InterfaceModule>();
     if (level) Game::SetLocationCount(static_cast<int>(LevelLoader::Locations().size()));
+    InstallSaveValueLimits();
     for (GameObject* object : LevelLoader::References("stages"))
         if (Stage* stage = object->GetComponent<Stage>()) setup.stages.emplace_back(*stage);
     if (GameObject* school = LevelLoader::Reference("flyingSchool"))

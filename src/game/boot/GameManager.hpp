@@ -42,6 +42,7 @@ public:
         IModule* birdsModule = nullptr;
         IModule* audioModule = nullptr;
         IModule* locationModule = nullptr;
+        IModule* interfaceModule = nullptr;
         std::vector<Handle<Stage>> stages;
         Handle<FlyingSchool> flyingSchool;
         // The registry's Initialize calls (the camera fit) read these, so they must be in place first.

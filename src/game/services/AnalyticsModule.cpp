@@ -49,7 +49,9 @@ Task AnalyticsModule::SetUp() {
         };
         Engine::Current().Tasks().Start(one(*adapter, _settings, pending), _life.Ref());
     }
-    co_await WaitUntil([pending] { return *pending == 0; });
+    // Named, not a temporary: g++ 12 destroys a temporary lambda's captures twice inside co_await.
+    WaitUntilAwaiter allReady = WaitUntil([pending] { return *pending == 0; });
+    co_await allReady;
     const bool consent = UserConsent();
     for (auto& adapter : _adapters) adapter->ApplyUserConsent(consent);
     _setUp = true;

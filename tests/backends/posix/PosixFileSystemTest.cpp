@@ -46,7 +46,8 @@ TEST_F(PosixFileSystemTest, DurableWriteReplacesTheFileKeepsTheBackupAndLeavesNo
     ASSERT_TRUE(fs.WriteFileDurably(file, std::string("two\0bytes", 9), file + ".bak")) << fs.LastError();
     EXPECT_EQ(fs.ReadFile(file), std::string("two\0bytes", 9));
     EXPECT_EQ(Slurp(file + ".bak"), "one");
-    EXPECT_FALSE(stdfs::exists(file + ".tmp"));
+    for (const auto& entry : stdfs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(PosixFileSystemTest, FailuresReportTheReasonAndLeaveNothingBehind) {
