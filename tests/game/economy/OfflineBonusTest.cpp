@@ -109,11 +109,12 @@ TEST_F(OfflineBonusTest, BadBalanceValuesPayNothingExtra) {
         double share;  // of the full reward after 2 of 8 hours
         const char* line;
     } cases[] = {
-        {"negative hours", "offline_bonus_max_hours", "-8", 0, "offline_bonus_max_hours is -8"},
+        {"negative hours", "offline_bonus_max_hours", "-8", 0, "[Remote Config] Refused key offline_bonus_max_hours"},
         {"negative share", "offline_bonus_max_reward_percentage", "-1", 0,
-         "offline_bonus_max_reward_percentage is -1"},
-        {"negative minimum", "offline_bonus_min_seconds", "-5", 0.25, "offline_bonus_min_seconds is -5"},
-        {"hours missing", "offline_bonus_max_hours", "", 0, "offline_bonus_max_hours is 0"},
+         "[Remote Config] Refused key offline_bonus_max_reward_percentage"},
+        {"negative minimum", "offline_bonus_min_seconds", "-5", 0.25,
+         "[Remote Config] Refused key offline_bonus_min_seconds"},
+        {"hours missing", "offline_bonus_max_hours", "", 0, "Missing remote variable key - offline_bonus_max_hours"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,14 +127,11 @@ TEST_F(OfflineBonusTest, BadBalanceValuesPayNothingExtra) {
         game.reset();
         fs = MemoryFileSystem();
         ASSERT_NO_FATAL_FAILURE(Boot());
+        EXPECT_TRUE(game->Logs().Contains(c.line)) << c.line;
         AwayFor(2 * 3600);
         const double reward = Game::OfflineBonus().CalculateReward();
         EXPECT_NEAR(reward, c.share * Threshold(), 1e-6);
-        if (c.value.empty()) {
-            EXPECT_EQ(offered, 0);
-        } else {
-            EXPECT_TRUE(game->Logs().Contains(c.line) || reward == 0) << c.line;
-        }
+        EXPECT_EQ(offered, c.share > 0 ? 1 : 0) << "offered only what the rules give";
         EXPECT_LE(game->Logs().Count("[Offline Bonus] offline_bonus"), 1);
     }
 }
