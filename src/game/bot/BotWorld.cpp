@@ -128,7 +128,9 @@ ExperienceModule* BotWorld::Ranks() const { return Stage::_experienceModule; }
 
 BirdsModule* BotWorld::Catalogue() const { return Stage::_birdsModule; }
 
-BoosterModule* BotWorld::Booster() const { return dynamic_cast<BoosterModule*>(GameCore::FindModule("BoosterModule")); }
+BoosterModule* BotWorld::Booster() const {
+    return dynamic_cast<BoosterModule*>(GameCore::FindModule("BoosterModule"));
+}
 
 MissionsModule* BotWorld::Missions() const { return MissionsModule::Instance(); }
 
@@ -156,8 +158,8 @@ BotObservation BotWorld::Observe() const {
     o.location = SaveModule::CurrentLocationId();
     o.rank = ranks != nullptr ? ranks->Rank() : 1;
     o.rankWaiting = ranks != nullptr && ranks->IsWaitingForClaim();
-    if (const MissionsModule* missions = Missions(); missions != nullptr && missions->HasMissions() &&
-                                                    !missions->CompletedAllMissions()) {
+    if (const MissionsModule* missions = Missions();
+        missions != nullptr && missions->HasMissions() && !missions->CompletedAllMissions()) {
         o.mission.present = true;
         o.mission.started = MissionsModule::IsStarted();
         o.mission.completed = o.mission.started && missions->CurrentMission().IsCompleted();
