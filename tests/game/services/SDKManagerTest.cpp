@@ -9,6 +9,7 @@
 #include "engine/Log.hpp"
 #include "engine/MemoryFileSystem.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/sdk/LocalAdverts.hpp"
 #include "game/sdk/LocalSdk.hpp"
 #include "game/services/SDKManager.hpp"
 
@@ -131,6 +132,31 @@ TEST_F(SDKManagerTest, OpenBrowserHandsOnlyWebAddressesToTheOpener) {
     SDKManager::OpenBrowser(SDKManager::TermsOfUseURL);
     EXPECT_TRUE(logs.Contains(std::string("[Browser] Open ") + SDKManager::TermsOfUseURL +
                               " (no browser in this run)"));
+}
+
+// Every interstitial request is logged and passed on; the stand-in shows the first after three minutes
+// of play and then one at most every three minutes, with the pause-for-ad signal around each.
+TEST_F(SDKManagerTest, InterstitialsAreRequestedEveryTimeAndShownAtTheStandInsPace) {
+    std::vector<double> shown;
+    std::vector<bool> signals;
+    LocalAdverts::SetMode(AdvertMode::Placeholder);
+    LocalAdverts::SetPresenter([&](const std::string& placement, bool rewarded, LocalAdverts::Done done) {
+        EXPECT_FALSE(rewarded);
+        EXPECT_EQ(placement, "interval");
+        shown.push_back(engine.GetTime().GameTime());
+        done(true);
+    });
+    Subscription pause = MVXCore::PauseGameMusicEvent().Subscribe([&](bool on) { signals.push_back(on); });
+    for (int request = 1; request <= 10; ++request) {
+        while (engine.GetTime().GameTime() < request * 45.0 - 1e-9) engine.Step(0.5);
+        SDKManager::ShowIntervalInter();
+    }
+    LocalAdverts::SetPresenter({});
+    LocalAdverts::ResetForTests();
+    EXPECT_EQ(logs.Count("#### SDKManager:: ShowIntervalInter: location: interval"), 10);
+    EXPECT_EQ(logs.Count("<color=green>[EVENT]</color> ShowIntervalInter invoked"), 10);
+    EXPECT_EQ(shown, (std::vector<double>{180, 360}));
+    EXPECT_EQ(signals, (std::vector<bool>{true, false, true, false}));
 }
 
 }  // namespace
