@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +43,7 @@ std::vector<std::string> SummaryLines(const std::string& output) {
 TEST(BotRun, EndsWithOneSummaryLineAndContinuesTheSave) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("plumvane-bot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        ("plumvane-bot-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     const std::string args = "--headless --bot --seed 5 --step 0.1 --data-dir " + dir.string();
 
@@ -77,7 +79,7 @@ TEST(BotRun, EndsWithOneSummaryLineAndContinuesTheSave) {
 TEST(BotRun, AnHourOfPlayReportsItsEventsWithTheirParameters) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("plumvane-events-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        ("plumvane-events-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     int code = -1;
     const std::string output =
