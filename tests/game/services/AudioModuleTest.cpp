@@ -188,8 +188,11 @@ TEST_F(SoundCueTest, TapsPurchasesAndRefusalsRaiseTheirCues) {
     Wallet().Coins().SetCurrent(stage(0).BalanceParams().coinsPrice);
     EXPECT_EQ(EffectsOf([&] { Tap(*buy); }), std::vector<std::string>{"sounds/purchaseButton"});
     EXPECT_TRUE(stage(0).IsUnlocked());
+    EXPECT_EQ(Pulses(), pulses + 1) << "a confirmed purchase asks for a pulse; a refused one does not";
+    ASSERT_FALSE(DrawKind(desk()).empty()) << "the purchase opens the bird draw";
+    const int afterDraw = Pulses();
     EXPECT_EQ(EffectsOf([&] { Tap(*pilotButton); }), std::vector<std::string>{"sounds/button"});
-    EXPECT_EQ(Pulses(), pulses + 2) << "every confirmed tap asks for a pulse; a refused one does not";
+    EXPECT_EQ(Pulses(), afterDraw + 1) << "every confirmed tap asks for a pulse";
 }
 
 }  // namespace

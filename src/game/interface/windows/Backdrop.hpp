@@ -36,7 +36,9 @@ public:
     void OnPointerDown(const Finger& finger) override;
 
 private:
+    void SetCatchesTaps(bool catches);
     void Fade(float alpha);
+    SpriteRenderer* Sprite();
 
     Handle<InterfaceWindow> _activeWindow;
     SpriteRenderer* _spriteRenderer = nullptr;

@@ -26,8 +26,11 @@ protected:
     void SetUp() override {
         SkipTutorial();
         BootToReady();
+        // Each purchase opens the bird draw for the stage's first kind.
         BuyStage(stage(0));
+        ASSERT_FALSE(DrawKind(desk(0)).empty());
         BuyStage(stage(1));
+        ASSERT_FALSE(DrawKind(desk(1)).empty());
         Ranks().SetRank(2);
         Run(0.2);
         ASSERT_TRUE(Button().GetGameObject().ActiveInHierarchy()) << "the stage offers its videos";

@@ -75,6 +75,8 @@ protected:
         Tap(buy);
         ASSERT_TRUE(stage(0).IsUnlocked());
         Run(0.2);
+        // The purchase opens the bird draw; the first kind is drawn as a player would.
+        ASSERT_FALSE(DrawKind(desk()).empty());
     }
     // A tap on the button, then the open animation plays out.
     void OpenBy(GameObject& button, InterfaceWindow& window) {
@@ -263,6 +265,7 @@ TEST_F(UpgradeWindowTest, TheReceptionWindowShowsTheDesksBirdsAndBuysTheNextOne)
         Wallet().Coins().SetCurrent(math.NextBirdPrice());
         ASSERT_NO_FATAL_FAILURE(TapPart(buyBird.GetGameObject()));
         Run(0.1);
+        ASSERT_FALSE(DrawKind(d).empty()) << "the purchase opens the bird draw";
         ASSERT_EQ(static_cast<int>(d.UnlockedBirds().size()), owned + 1) << "the draw gives the desk a kind";
         // The draw may come in front; the window is back once it is done.
         ASSERT_GE(RunUntil([&] { return window.IsVisible() && !window.IsAnimating(); }, 30), 0);
