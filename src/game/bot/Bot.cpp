@@ -6,6 +6,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "game/bot/BotDraw.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/economy/ExperienceModule.hpp"
@@ -28,10 +29,21 @@ bool Bot::Shop() {
     if (!action) return false;
     // What has a window is bought through it, one tap at a time.
     if (BotErrand::Possible(action, _world)) {
+        // A bird waiting for a finger is served first; the window can wait a moment, not for ever.
+        if (_world.BirdWaits() && _deferredShops < MaxDeferredShops) {
+            ++_deferredShops;
+            return false;
+        }
+        _deferredShops = 0;
         BotErrand::Hooks hooks;
-        hooks.bought = [this](const BotAction& done) { Record(done); };
-        hooks.again = [this](const BotAction& done) { return _policy.Choose(_world.Observe()) == done; };
+        hooks.bought = [this](const BotAction& done) {
+            ++_stats.windowPurchases;
+            Record(done);
+        };
+        hooks.again = [this](const BotAction& done) { return _policy.WorthAnother(_world.Observe(), done); };
         _errand = std::make_unique<BotErrand>(action, std::move(hooks));
+        _errandStart = _engine.GetTime().GameTime();
+        ++_stats.windowVisits;
         return true;
     }
     if (!_actuator.Perform(action)) {
@@ -61,12 +73,25 @@ void Bot::RunErrand(double now) {
     if (tapped) _clock.Tapped(now);
     if (status == BotErrand::Status::Busy) return;
     if (status == BotErrand::Status::Failed) ++_stats.failed;
+    _stats.windowSeconds += now - _errandStart;
     _errand.reset();
 }
 
 void Bot::BeforeFrame() {
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
+    // A bird draw in front is played first, whoever opened it: the stage bought, or an errand.
+    if (_clock.TapDue(now)) {
+        bool tapped = false;
+        if (BotDraw::Step(_world, _actuator, tapped)) {
+            if (tapped) {
+                _clock.Tapped(now);
+                ++_stats.taps;
+            }
+            _strayWindowSince = -1;
+            return;
+        }
+    }
     if (_errand) {
         RunErrand(now);
         return;

@@ -135,7 +135,8 @@ bool BotActuator::Perform(const BotAction& action) {
             return true;
         case BotActionKind::UnlockStage:
             if (stage == nullptr || stage->IsUnlocked() || !stage->CanUnlockForCurrencies()) return false;
-            if (StageView* view = stage->View(); view != nullptr && view->coinsPurchaseButton.Object() != nullptr)
+            if (StageView* view = stage->View();
+                view != nullptr && view->coinsPurchaseButton.Object() != nullptr)
                 return PressOrBringIntoView(*view->coinsPurchaseButton.Object());
             if (!Spend(stage->BalanceParams().coinsPrice)) return false;
             stage->Unlock();

@@ -32,7 +32,9 @@ protected:
         BuyStage(stage(1));
         ASSERT_FALSE(DrawKind(desk(1)).empty());
         Ranks().SetRank(2);
-        Run(0.2);
+        // A bought stage may open the bird draw; this test is about the stage above.
+        InterfaceWindow::_interfaceModule->CloseAllWindows();
+        Run(1.0);
         ASSERT_TRUE(Button().GetGameObject().ActiveInHierarchy()) << "the stage offers its videos";
         _pauses.clear();
         _pause = MVXCore::PauseGameMusicEvent().Subscribe([this](bool paused) { _pauses.push_back(paused); });
