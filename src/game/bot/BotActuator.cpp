@@ -18,6 +18,8 @@
 #include "game/interface/scroll/StageScroll.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/progression/MissionsModule.hpp"
+#include "game/sdk/MVXRewardedAds.hpp"
+#include "game/services/SDKManager.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/Map.hpp"
@@ -184,8 +186,13 @@ bool BotActuator::Perform(const BotAction& action) {
         }
         case BotActionKind::GlobalBooster: {
             BoosterModule* booster = _world.Booster();
-            if (booster == nullptr || BoosterModule::minutesToAdd <= 0) return false;
-            booster->AddTime();
+            if (booster == nullptr || BoosterModule::minutesToAdd <= 0 || !MVXRewardedAds::IsReady())
+                return false;
+            // One advert at a time: the card takes a few seconds, and one closed early pays nothing.
+            const double now = _engine.GetTime().GameTime();
+            if (now - _lastBoosterAdvert < BoosterAdvertPause) return false;
+            _lastBoosterAdvert = now;
+            SDKManager::ShowGlobalBoosterRewarded([booster] { booster->AddTime(); });
             return true;
         }
         case BotActionKind::BuyLocation: {
