@@ -188,9 +188,9 @@ std::optional<SaveValueRules::Mend> SaveValueRules::Check(const std::string& key
             // more than the slack ahead is damage.
             int64_t ahead = SaveValueRules::kClockSlackSeconds;
             if (rule->limit) {
-                std::optional<int64_t> seconds = LimitOf(*rule->limit, location, stage);
-                if (!seconds) return std::nullopt;
-                ahead += *seconds;
+                // Unknown yet (or a booster this game does not have): the slack alone.
+                if (std::optional<int64_t> seconds = LimitOf(*rule->limit, location, stage))
+                    ahead += *seconds;
             }
             const DateTime latest = now->AddSeconds(static_cast<double>(ahead));
             if (!(latest < *v)) return std::nullopt;
