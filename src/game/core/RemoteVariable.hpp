@@ -103,9 +103,12 @@ RemoteVariableInfo RemoteVar(std::string_view key, T* field, std::string classNa
             return true;
         } else {
             try {
+                // Past a limit the text is refused with the reason; bad JSON is the plain parse line.
+                why = JsonReader::CheckShape(text, kBalanceValueLimits);
+                if (!why.empty()) return false;
                 nlohmann::json parsed;
-                std::string limit;
-                if (!JsonReader::Parse(text, kBalanceValueLimits, parsed, limit)) return false;
+                std::string unparsed;
+                if (!JsonReader::Parse(text, kBalanceValueLimits, parsed, unparsed)) return false;
                 // A number field takes numbers only, and a whole-number field whole numbers only.
                 if constexpr (std::is_same_v<T, bool>) {
                     if (!parsed.is_boolean()) return false;
