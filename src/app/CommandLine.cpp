@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/sdk/LocalAdverts.hpp"
+
 namespace pv {
 namespace {
 
@@ -44,6 +46,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 std::string Usage() {
     return "usage: plumvane [options]\n"
+           "       plumvane export-save FILE   copy the save to FILE (with --data-dir DIR: that folder's)\n"
+           "       plumvane import-save FILE   check FILE and make it the save; the old one becomes the "
+           "backup\n"
            "  --headless          run with no window, as fast as the machine allows, printing the log\n"
            "  --seconds N         end through the quit path after N seconds of game time\n"
            "  --data-dir DIR      keep the save, the preferences and the event log in DIR\n"
@@ -55,6 +60,9 @@ std::string Usage() {
            "                      write a PNG of the screen at T seconds of game time (repeatable);\n"
            "                      with no display use --headless or SDL_VIDEODRIVER=offscreen\n"
            "  --bot               let the built-in player play; ends with a summary line (see docs/bot.md)\n"
+           "  --ads MODE          how adverts behave: placeholder (a stand-in card; the window's default),\n"
+           "                      instant (watched at once; the headless default), unavailable (never\n"
+           "                      ready) or failing (ready, but never rewarded)\n"
            "  --screen WxH        the window's size in pixels (headless: the screen's, default 1080x1920)\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
@@ -63,7 +71,17 @@ std::string Usage() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
-    for (size_t i = 0; i < args.size(); ++i) {
+    size_t first = 0;
+    if (!args.empty() && (args[0] == "export-save" || args[0] == "import-save")) {
+        if (args.size() < 2 || args[1].empty() || args[1][0] == '-') {
+            result.error = args[0] + " needs a file: plumvane " + args[0] + " FILE";
+            return result;
+        }
+        o.saveCommand = args[0];
+        o.saveFile = args[1];
+        first = 2;
+    }
+    for (size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) -> bool {
             if (i + 1 >= args.size()) {
@@ -146,6 +164,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--at") {
             result.error = "--at belongs after --screenshot FILE";
             return result;
+        } else if (arg == "--ads") {
+            if (!value(text)) return result;
+            AdvertMode mode;
+            if (!LocalAdverts::ParseMode(text, mode)) {
+                result.error = "--ads needs placeholder, instant, unavailable or failing, not '" + text + "'";
+                return result;
+            }
+            o.ads = text;
         } else if (arg == "--screen") {
             if (!value(text)) return result;
             if (!ParseSize(text, o.screenWidth, o.screenHeight)) {

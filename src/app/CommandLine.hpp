@@ -22,9 +22,15 @@ struct Options {
     std::string script;        // a file of timed input (docs/script-format.md)
     std::vector<ScreenshotRequest> screenshots;
     int screenWidth = 0, screenHeight = 0;  // 0: the window picks; headless keeps the engine's 1080x1920
-    bool bot = false;  // the built-in player plays (docs/bot.md)
+    bool bot = false;                       // the built-in player plays (docs/bot.md)
+    // How adverts behave: "placeholder", "instant", "unavailable" or "failing"; empty: a placeholder
+    // card in the window, instant headless.
+    std::string ads;
     bool help = false;
     bool version = false;
+    // "export-save" or "import-save" with its FILE: copies the save out or in, and plays nothing.
+    std::string saveCommand;
+    std::string saveFile;
     std::string shippedData;  // the folder of rcDefault.json and level.json; found by the app, not a flag
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -11,6 +12,11 @@ namespace pv {
 namespace {
 
 Screen CurrentScreen() { return Engine::HasCurrent() ? Engine::Current().GetScreen() : Screen{}; }
+
+std::vector<Rect>& CutoutList() {
+    static std::vector<Rect> cutouts;
+    return cutouts;
+}
 
 }  // namespace
 
@@ -25,6 +31,16 @@ bool ScreenMeasures::IsTablet(const Screen& screen) {
         return false;
     }
     return DeviceDiagonalSizeInInches(screen) > 6.5f && longer / shorter < 2;
+}
+
+const std::vector<Rect>& ScreenMeasures::Cutouts() { return CutoutList(); }
+
+void ScreenMeasures::SetCutouts(std::vector<Rect> cutouts) { CutoutList() = std::move(cutouts); }
+
+bool ScreenMeasures::IsNarrow() { return IsNarrow(CurrentScreen()); }
+
+bool ScreenMeasures::IsNarrow(const Screen& screen) {
+    return screen.height > 0 && static_cast<double>(screen.width) / screen.height <= 0.52;
 }
 
 float ScreenMeasures::DeviceDiagonalSizeInInches() { return DeviceDiagonalSizeInInches(CurrentScreen()); }

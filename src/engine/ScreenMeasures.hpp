@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/Rect.hpp"
 #include "engine/Screen.hpp"
 
 namespace pv {
@@ -16,6 +19,15 @@ public:
     // From the pixel size and the dots per inch; 0 (logged) when the screen reports no usable dpi.
     static float DeviceDiagonalSizeInInches();
     static float DeviceDiagonalSizeInInches(const Screen& screen);
+
+    // Width over height at most 0.52: a tall phone, with room for a banner under the play area.
+    static bool IsNarrow();
+    static bool IsNarrow(const Screen& screen);
+
+    // The display's cut-outs (a camera notch) as the platform reports them, in pixels with the origin
+    // at the bottom left. A desktop window has none.
+    static const std::vector<Rect>& Cutouts();
+    static void SetCutouts(std::vector<Rect> cutouts);
 };
 
 }  // namespace pv

@@ -5,8 +5,9 @@
 
 namespace pv {
 
-coro::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
-    promise_type& p = h.promise();
+namespace {
+
+coro::coroutine_handle<> NextAfter(Task::promise_type& p) noexcept {
     if (p.continuation) {
         // Started inline, the parent is still in its await_suspend and sees done() when resume returns;
         // this keeps long runs of children that end at once from growing the stack.
@@ -15,6 +16,20 @@ coro::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
     }
     return detail::OnStrandEnded(p.strand);
 }
+
+}  // namespace
+
+#ifdef __wasm__
+// The frame is already suspended here, so the next one may run (and even destroy it) before we return.
+void Task::FinalAwaiter::await_suspend(Handle h) noexcept {
+    coro::coroutine_handle<> next = NextAfter(h.promise());
+    if (next) next.resume();  // the no-op one does nothing
+}
+#else
+coro::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
+    return NextAfter(h.promise());
+}
+#endif
 
 bool Task::ChildAwaiter::await_suspend(Handle parent) noexcept {
     promise_type& child = _child.promise();

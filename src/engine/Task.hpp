@@ -27,7 +27,12 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
+#ifdef __wasm__
+        // Returning a handle needs tail calls, which browsers do not all have: resume it here instead.
+        void await_suspend(Handle h) noexcept;
+#else
         coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+#endif
         void await_resume() const noexcept {}
     };
 

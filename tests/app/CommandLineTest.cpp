@@ -29,6 +29,14 @@ TEST(CommandLine, ReadsScriptsScreenshotsAndTheScreen) {
     EXPECT_EQ(r.options.screenHeight, 1280);
 }
 
+TEST(CommandLine, ReadsTheSaveCommandsWithTheirFileAndTheDataFolder) {
+    auto r = ParseCommandLine({"import-save", "copy.json", "--data-dir", "/tmp/x"});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.options.saveCommand, "import-save");
+    EXPECT_EQ(r.options.saveFile, "copy.json");
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+}
+
 TEST(CommandLine, RejectsUnknownAndMalformedWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -53,6 +61,9 @@ TEST(CommandLine, RejectsUnknownAndMalformedWithAReason) {
         {{"--screen", "720"}, "such as 720x1280, not '720'"},
         {{"--screen", "0x1280"}, "not '0x1280'"},
         {{"--screen", "720x-5"}, "not '720x-5'"},
+        {{"export-save"}, "export-save needs a file"},
+        {{"import-save", "--data-dir", "/tmp/x"}, "import-save needs a file"},
+        {{"--headless", "import-save", "a.json"}, "unknown option 'import-save'"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

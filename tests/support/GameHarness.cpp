@@ -8,6 +8,7 @@
 #include "game/boot/GameBoot.hpp"
 #include "game/boot/GameComponents.hpp"
 #include "game/boot/GameManager.hpp"
+#include "game/boot/ServiceBindings.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameCore.hpp"
 #include "game/core/RemoteConfigModule.hpp"
@@ -34,6 +35,7 @@ void ResetGameStatics() {
     LocalSdk::ResetForTests();
     Resources::Reset();
     ResetComponentStatics();
+    ResetServiceStatics();
     CameraSettingsModule::_referenceModule = nullptr;
     LevelLoader::Reset();
 }
@@ -58,6 +60,11 @@ GameHarness::GameHarness(MemoryFileSystem& fs, std::optional<std::string> defaul
     _fs.CreateDirectories(ShippedFolder);
     _fs.Put(std::string(ShippedFolder) + "/rcDefault.json", defaults ? *defaults : ShippedDefaults());
     _fs.Put(std::string(ShippedFolder) + "/level.json", ShippedFile("level.json"));
+    for (const char* settings : {"KelvaneModules/Analytics/Settings.json", "KelvaneModules/InternetChecker/Settings.json"}) {
+        const std::string path = std::string(ShippedFolder) + "/" + settings;
+        _fs.CreateDirectories(path.substr(0, path.find_last_of('/')));
+        _fs.Put(path, ShippedFile(settings));
+    }
     Resources::Configure(_fs, ShippedFolder);
     SaveModule::Configure(_fs, DataFolder, [this] { return _engine->Clock().Now(); });
 }

@@ -10,8 +10,12 @@
 #include "game/boot/RefusalScreen.hpp"
 #include "game/boot/SaveValueLimits.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/OfflineBonus.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/core/RemoteConfigModule.hpp"
+#include "game/economy/DoubleExtensions.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
+#include "game/services/AudioModule.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/FlyingSchool.hpp"
 #include "game/world/LevelLoader.hpp"
@@ -22,6 +26,8 @@
 namespace pv {
 
 GameBoot::GameBoot(Engine& engine) {
+    // The log lines of the offline earnings use the economy's short number format.
+    OfflineBonus::_formatAmount = [](double amount) { return ToCurrencyFormat(amount); };
     RegisterGameComponents();
     LevelLoader::Result level = LevelLoader::Load(engine.GetWorld());
     if (level) {
@@ -45,8 +51,12 @@ GameBoot::GameBoot(Engine& engine) {
 
     GameManager::Setup setup;
     if (_birds) setup.birdsModule = _birds.get();
+    if (GameObject* audio = LevelLoader::Reference("audioModule"))
+        setup.audioModule = audio->GetComponent<AudioModule>();
     if (GameObject* dressing = LevelLoader::Reference("locationModule"))
         setup.locationModule = dressing->GetComponent<LocationModule>();
+    if (GameObject* interface = LevelLoader::Reference("interfaceModule"))
+        setup.interfaceModule = interface->GetComponent<InterfaceModule>();
     if (level) Game::SetLocationCount(static_cast<int>(LevelLoader::Locations().size()));
     InstallSaveValueLimits();
     for (GameObject* object : LevelLoader::References("stages"))

@@ -1,13 +1,18 @@
 #include "game/boot/GameComponents.hpp"
 
-#include "game/interface/ButtonComponents.hpp"
-#include "game/interface/HudComponents.hpp"
-#include "game/interface/ScrollComponents.hpp"
+#include "game/interface/buttons/ButtonComponents.hpp"
+#include "game/interface/hud/HudComponents.hpp"
+#include "game/interface/scroll/ScrollComponents.hpp"
+#include "game/interface/windows/UpgradeWindowComponents.hpp"
+#include "game/interface/windows/WindowComponents.hpp"
+#include "game/services/ServiceComponents.hpp"
 #include "game/world/WorldComponents.hpp"
 
 namespace pv {
 
 void RegisterGameComponents() {
+    // The music and effects, configured in the level data.
+    RegisterServiceComponents();
     RegisterWorldComponents();
     // The rings and coin bursts the world's parts drive through their seams.
     RegisterHudComponents();
@@ -15,12 +20,18 @@ void RegisterGameComponents() {
     RegisterButtonComponents();
     // The drag that moves the column of stages.
     RegisterScrollComponents();
+    // The windows, the backdrop, the loading screen and the screen anchors.
+    RegisterWindowComponents();
+    // The upgrade windows and the buttons that open them.
+    RegisterUpgradeWindowComponents();
 }
 
 void ResetComponentStatics() {
     ResetWorldStatics();
     ResetButtonStatics();
     ResetScrollStatics();
+    ResetWindowStatics();
+    ResetUpgradeWindowStatics();
 }
 
 }  // namespace pv

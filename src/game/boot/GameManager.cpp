@@ -7,7 +7,10 @@
 #include "game/core/ReferenceModule.hpp"
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
 #include "game/sdk/LocalSdk.hpp"
+#include "game/services/AudioModule.hpp"
+#include "game/services/InternetChecker.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/LocationModule.hpp"
 
@@ -24,7 +27,9 @@ GameManager::GameManager(Setup setup) : _ownedReferenceModule(std::make_unique<R
     referenceModule->mainFtuxCamera = setup.mainFtuxCamera;
     referenceModule->scrollFtuxCamera = setup.scrollFtuxCamera;
     birdsModule = setup.birdsModule;
+    audioModule = setup.audioModule;
     locationModule = setup.locationModule;
+    interfaceModule = setup.interfaceModule;
 }
 
 GameManager::~GameManager() = default;
@@ -58,15 +63,16 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    // Seams for the windows, the frame rate, the internet check and the ad-pause sound: each is
-    // called here once its module exists.
+    // The windows are prepared before the first frame, once every module is registered.
+    if (auto* windows = dynamic_cast<InterfaceModule*>(interfaceModule)) windows->InitializeWindows();
     Engine::Current().SetTargetFrameRate(60);
+    InternetChecker::CheckConnection();
+    if (auto* audio = dynamic_cast<AudioModule*>(audioModule)) audio->SetAudioEvent();
 }
 
 void GameManager::Update(float) {
-    if (Engine::Current().GetInput().BackKeyReleasedThisFrame()) {
-        // The window stack closes its topmost open window here once it exists.
-    }
+    if (Engine::Current().GetInput().BackKeyReleasedThisFrame())
+        if (auto* windows = dynamic_cast<InterfaceModule*>(interfaceModule)) windows->BackButtonHide();
 }
 
 void GameManager::OnLocationLoad() {

@@ -40,7 +40,9 @@ public:
     // What the level data hands the manager before its start-up runs.
     struct Setup {
         IModule* birdsModule = nullptr;
+        IModule* audioModule = nullptr;
         IModule* locationModule = nullptr;
+        IModule* interfaceModule = nullptr;
         std::vector<Handle<Stage>> stages;
         Handle<FlyingSchool> flyingSchool;
         // The registry's Initialize calls (the camera fit) read these, so they must be in place first.

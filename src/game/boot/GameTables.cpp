@@ -4,6 +4,8 @@
 
 #include "engine/Log.hpp"
 #include "game/boot/GameManager.hpp"
+#include "game/boot/InterfaceBindings.hpp"
+#include "game/boot/ServiceBindings.hpp"
 #include "game/core/HookOrder.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/core/RemoteConfigModule.hpp"
@@ -11,8 +13,8 @@
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/EconomyRemoteVariables.hpp"
 #include "game/economy/ExperienceModule.hpp"
-#include "game/interface/CurrencyButton.hpp"
-#include "game/interface/StageScroll.hpp"
+#include "game/interface/buttons/CurrencyButton.hpp"
+#include "game/interface/scroll/StageScroll.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/Airship.hpp"
 #include "game/world/Bird.hpp"
@@ -22,7 +24,7 @@
 #include "game/world/CameraSettingsModule.hpp"
 #include "game/world/FlyingSchool.hpp"
 #include "game/world/ILocationSprites.hpp"
-#include "game/world/ISoundEffects.hpp"
+#include "game/services/ISoundEffects.hpp"
 #include "game/world/IWindows.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/ManagerViewBase.hpp"
@@ -120,12 +122,14 @@ std::vector<ProvidedModuleInfo> ProvidedModules() {
 }
 
 std::vector<ModuleClassInfo> ModuleClasses() {
-    return {
+    std::vector<ModuleClassInfo> classes = {
         ModuleClass<RemoteConfigModule>("RemoteConfigModule", "pv::RemoteConfigModule"),
         ModuleClass<CurrencyModule>("CurrencyModule", "pv::CurrencyModule"),
         ModuleClass<ExperienceModule>("ExperienceModule", "pv::ExperienceModule"),
         ModuleClass<CameraSettingsModule>("CameraSettingsModule", "pv::CameraSettingsModule"),
     };
+    AppendServiceModuleClasses(classes);
+    return classes;
 }
 
 std::vector<ModuleReferenceInfo> ModuleReferences() {
@@ -258,7 +262,9 @@ std::vector<RemoteVariableInfo> RemoteVariables() {
     variables.push_back(RemoteVar(
         "ranks_experience", &ExperienceModule::_ranksExperience, "pv::ExperienceModule", "_ranksExperience",
         true, BalanceCheck<std::vector<std::vector<double>>>(&BalanceValidation::RanksExperience)));
+    AppendRewardRemoteVariables(variables);
     AppendWorldRemoteVariables(variables);
+    AppendMissionRemoteVariables(variables);
     return variables;
 }
 
@@ -276,8 +282,12 @@ GameTables GameTables::Default() {
     }
 
     tables.moduleReferences = ModuleReferences();
+    AppendInterfaceModuleReferences(tables.moduleReferences);
+    AppendServiceReferences(tables.moduleReferences);
 
     auto listeners = Listeners();
+    AppendInterfaceListeners(listeners);
+    AppendServiceListeners(listeners);
     for (const auto& row : HookListenerOrder()) {
         for (auto& info : listeners)
             if (info.hook == row.hook && info.className == row.className &&

@@ -76,6 +76,7 @@ BotSummary Bot::Summary() const {
     s.served = count.served;
     s.graduates = count.graduates;
     s.onRoad = count.onRoad;
+    s.missions = _stats.Count(BotActionKind::ClaimMission);
     return s;
 }
 

@@ -28,13 +28,21 @@ const char* BotActionName(BotActionKind kind) {
             return "upgrade_manager";
         case BotActionKind::BuyLocation:
             return "buy_location";
+        case BotActionKind::StartMission:
+            return "start_mission";
+        case BotActionKind::ClaimMission:
+            return "claim_mission";
+        case BotActionKind::GlobalBooster:
+            return "global_booster";
     }
     return "unknown";
 }
 
 std::string BotAction::Describe() const {
     std::string text = BotActionName(kind);
-    if (kind == BotActionKind::None || kind == BotActionKind::ClaimRank) return text;
+    if (kind == BotActionKind::None || kind == BotActionKind::ClaimRank || kind == BotActionKind::StartMission ||
+        kind == BotActionKind::ClaimMission || kind == BotActionKind::GlobalBooster)
+        return text;
     return text + " " + (target < 0 ? std::string("school") : std::to_string(target));
 }
 

@@ -18,6 +18,9 @@ enum class BotActionKind {
     HireManager,  // a stage's manager, or the pilot when `target` is -1
     UpgradeManager,
     BuyLocation,
+    StartMission,
+    ClaimMission,
+    GlobalBooster,  // one more portion of the global booster, for watching an advert
 };
 
 struct BotAction {

@@ -10,11 +10,13 @@
 #include "engine/TapPoint.hpp"
 #include "engine/Transform.hpp"
 #include "game/bot/BotWorld.hpp"
+#include "game/economy/BoosterModule.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
-#include "game/interface/StageScroll.hpp"
+#include "game/interface/scroll/StageScroll.hpp"
+#include "game/progression/MissionsModule.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/Map.hpp"
@@ -167,6 +169,26 @@ bool BotActuator::Perform(const BotAction& action) {
             if (!Spend(manager->UpgradePrice())) return false;
             manager->Upgrade();
             return true;
+        // The missions window's start and claim buttons, and the booster window's advert, until those
+        // windows exist: the operations their buttons will run.
+        case BotActionKind::StartMission: {
+            MissionsModule* missions = _world.Missions();
+            if (missions == nullptr || !missions->HasMissions() || MissionsModule::IsStarted() ||
+                missions->CompletedAllMissions())
+                return false;
+            missions->StartMission();
+            return MissionsModule::IsStarted();
+        }
+        case BotActionKind::ClaimMission: {
+            MissionsModule* missions = _world.Missions();
+            return missions != nullptr && missions->ClaimAndPay();
+        }
+        case BotActionKind::GlobalBooster: {
+            BoosterModule* booster = _world.Booster();
+            if (booster == nullptr || BoosterModule::minutesToAdd <= 0) return false;
+            booster->AddTime();
+            return true;
+        }
         case BotActionKind::BuyLocation: {
             Location* location = _world.LocationAt(action.target);
             Map* map = _world.GetMap();

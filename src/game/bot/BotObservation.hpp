@@ -72,6 +72,18 @@ struct BotLocationFacts {
     double price = kNoPrice;
 };
 
+struct BotMissionFacts {
+    bool present = false;  // the sequence has a mission now
+    bool started = false;
+    bool completed = false;  // started and its goal reached: the reward waits
+};
+
+struct BotBoosterFacts {
+    bool present = false;
+    float minutesLeft = 0;
+    float portion = 0;  // minutes one advert adds
+};
+
 struct BotObservation {
     double coins = 0;
     int location = 0;
@@ -81,6 +93,8 @@ struct BotObservation {
     std::vector<BotStageFacts> stages;
     BotSchoolFacts school;
     std::vector<BotLocationFacts> locations;
+    BotMissionFacts mission;
+    BotBoosterFacts booster;
 };
 
 }  // namespace pv

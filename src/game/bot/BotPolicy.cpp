@@ -202,6 +202,12 @@ BotAction BotPolicy::NextInOrder(const BotObservation& o) {
 
 BotAction BotPolicy::Choose(const BotObservation& o) const {
     if (o.rankWaiting) return {BotActionKind::ClaimRank, -1, 0};
+    // Missions and the booster cost nothing but a tap (and an advert): taken whenever offered.
+    if (o.mission.present && o.mission.completed) return {BotActionKind::ClaimMission, -1, 0};
+    if (o.mission.present && !o.mission.started) return {BotActionKind::StartMission, -1, 0};
+    // Started again when it has run out, as a player sees its button light up.
+    if (o.booster.present && o.booster.portion > 0 && o.booster.minutesLeft <= 0)
+        return {BotActionKind::GlobalBooster, -1, 0};
     for (const BotStageFacts& s : o.stages)
         if (s.unlocked && s.manager.hired && s.manager.canBoost)
             return {BotActionKind::ActivateBooster, s.index, 0};

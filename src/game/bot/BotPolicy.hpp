@@ -21,7 +21,8 @@ struct BotPolicySettings {
 // What to buy next: pure, it reads an observation and names one action, so a simulator can drive it
 // with a model of the economy instead of the game.
 //
-// The rule: claim a waiting rank-up and start ready boosters first (they are free); then follow the
+// The rule: claim a waiting rank-up, claim or start the mission, keep the global booster running and
+// start ready manager boosters first (they are free); then follow the
 // first location's opening purchases in the order the tutorial teaches them; then buy the next
 // location or stage when it costs at most a set stretch of income (saving for it meanwhile); otherwise
 // buy what adds the most income per coin, waiting for it when it is no more than `saveSeconds` of

@@ -20,7 +20,7 @@ std::string BotSummary::Line() const {
     std::ostringstream out;
     out << "summary: seconds=" << seconds << " coins=" << coins << " rank=" << rank
         << " location=" << location << " stages=" << stages << " served=" << served
-        << " graduates=" << graduates << " on_road=" << onRoad;
+        << " graduates=" << graduates << " on_road=" << onRoad << " missions=" << missions;
     return out.str();
 }
 
@@ -31,7 +31,8 @@ std::optional<BotSummary> BotSummary::Parse(const std::string& line) {
     const Field fields[] = {{"seconds", &s.seconds, nullptr},     {"coins", &s.coins, nullptr},
                             {"rank", nullptr, &s.rank},           {"location", nullptr, &s.location},
                             {"stages", nullptr, &s.stages},       {"served", &s.served, nullptr},
-                            {"graduates", &s.graduates, nullptr}, {"on_road", &s.onRoad, nullptr}};
+                            {"graduates", &s.graduates, nullptr}, {"on_road", &s.onRoad, nullptr},
+                            {"missions", nullptr, &s.missions}};
     std::vector<bool> seen(std::size(fields), false);
     std::istringstream in(line.substr(prefix.size()));
     std::string word;

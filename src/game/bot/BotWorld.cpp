@@ -7,14 +7,17 @@
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/TapPoint.hpp"
+#include "game/core/GameCore.hpp"
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/economy/BoosterModule.hpp"
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/FlyingSchoolMath.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
-#include "game/interface/StageScroll.hpp"
+#include "game/interface/scroll/StageScroll.hpp"
+#include "game/progression/MissionsModule.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
@@ -125,6 +128,10 @@ ExperienceModule* BotWorld::Ranks() const { return Stage::_experienceModule; }
 
 BirdsModule* BotWorld::Catalogue() const { return Stage::_birdsModule; }
 
+BoosterModule* BotWorld::Booster() const { return dynamic_cast<BoosterModule*>(GameCore::FindModule("BoosterModule")); }
+
+MissionsModule* BotWorld::Missions() const { return MissionsModule::Instance(); }
+
 bool BotWorld::Reaches(const GameObject& object) const {
     return object.ActiveInHierarchy() && TapPoint::Reaches(_engine.GetWorld(), _engine.GetScreen(), object);
 }
@@ -149,6 +156,17 @@ BotObservation BotWorld::Observe() const {
     o.location = SaveModule::CurrentLocationId();
     o.rank = ranks != nullptr ? ranks->Rank() : 1;
     o.rankWaiting = ranks != nullptr && ranks->IsWaitingForClaim();
+    if (const MissionsModule* missions = Missions(); missions != nullptr && missions->HasMissions() &&
+                                                    !missions->CompletedAllMissions()) {
+        o.mission.present = true;
+        o.mission.started = MissionsModule::IsStarted();
+        o.mission.completed = o.mission.started && missions->CurrentMission().IsCompleted();
+    }
+    if (const BoosterModule* booster = Booster()) {
+        o.booster.present = true;
+        o.booster.minutesLeft = static_cast<float>(booster->TimeLeft().TotalMinutes());
+        o.booster.portion = BoosterModule::minutesToAdd;
+    }
 
     for (const Stage* stage : Stages()) {
         BotStageFacts s;

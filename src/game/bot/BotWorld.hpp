@@ -7,6 +7,7 @@
 namespace pv {
 
 class BirdsModule;
+class BoosterModule;
 class Currency;
 class Engine;
 class ExperienceModule;
@@ -14,6 +15,7 @@ class FlyingSchool;
 class GameObject;
 class Location;
 class Map;
+class MissionsModule;
 class SchoolManager;
 class Stage;
 class UpgradableElementMath;
@@ -40,6 +42,8 @@ public:
     Currency* Coins() const;
     ExperienceModule* Ranks() const;
     BirdsModule* Catalogue() const;
+    BoosterModule* Booster() const;
+    MissionsModule* Missions() const;
 
     // Whether a finger at the object's screen point lands on the object itself.
     bool Reaches(const GameObject& object) const;

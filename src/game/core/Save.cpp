@@ -41,12 +41,10 @@ void LogWrongType(const std::string& key, const std::string& held, const char* w
                "; using the default");
 }
 
-const char* UpgradeMethodName(UpgradeMethod method) { return method == UpgradeMethod::Max ? "Max" : "One"; }
-
 template <class T>
 KeyValueFile::Value ToFile(const T& value) {
     if constexpr (std::is_same_v<T, UpgradeMethod>)
-        return KeyValueFile::Enum{kUpgradeMethodType, UpgradeMethodName(value)};
+        return KeyValueFile::Value(std::in_place_type<int32_t>, static_cast<int32_t>(value));
     else if constexpr (std::is_same_v<T, int>)
         return KeyValueFile::Value(std::in_place_type<int32_t>, value);
     else
@@ -57,6 +55,14 @@ KeyValueFile::Value ToFile(const T& value) {
 template <class T>
 std::optional<T> FromFile(const std::string& key, const KeyValueFile::Value& stored) {
     if constexpr (std::is_same_v<T, UpgradeMethod>) {
+        // Written as its number; saves written before kept its name, which still reads.
+        if (const auto* n = std::get_if<int32_t>(&stored)) {
+            if (*n == static_cast<int32_t>(UpgradeMethod::One)) return UpgradeMethod::One;
+            if (*n == static_cast<int32_t>(UpgradeMethod::Max)) return UpgradeMethod::Max;
+            Log::Error(std::string(kLogTag) + " Key \"" + key + "\" holds UpgradeMethod " +
+                       std::to_string(*n) + ", which is neither One (0) nor Max (1); using the default");
+            return std::nullopt;
+        }
         if (const auto* e = std::get_if<KeyValueFile::Enum>(&stored); e && e->type == kUpgradeMethodType) {
             if (e->name == "One") return UpgradeMethod::One;
             if (e->name == "Max") return UpgradeMethod::Max;

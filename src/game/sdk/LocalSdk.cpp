@@ -5,6 +5,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/sdk/LocalAdverts.hpp"
 
 namespace pv {
 namespace {
@@ -68,7 +69,10 @@ void LocalSdk::Record(std::string operation, std::string detail) {
     State().calls.push_back({std::move(operation), std::move(detail)});
 }
 
-void LocalSdk::ResetForTests() { State() = SdkState{}; }
+void LocalSdk::ResetForTests() {
+    State() = SdkState{};
+    LocalAdverts::ResetForTests();
+}
 
 void MVXCore::Setup() {
     State().setUp = true;
@@ -124,6 +128,11 @@ ConsentState MVXPrivacySettings::CustomConsentGetConsent() {
 void MVXPrivacySettings::SetConsent(ConsentState state) {
     SaveModule::Preferences().SetInt(kConsentKey, static_cast<int>(state));
     LocalSdk::Record("MVXPrivacySettings.SetConsent", ConsentStateName(state));
+}
+
+void MVXPrivacySettings::ShowPrivacySettings(std::function<void()> onComplete) {
+    LocalSdk::Record("MVXPrivacySettings.ShowPrivacySettings");
+    if (onComplete) onComplete();
 }
 
 }  // namespace pv

@@ -75,6 +75,8 @@ public:
     static ConsentState CustomConsentGetConsent();
     // The local SDK's own state; kept in the preference store under "sdk_consent_state".
     static void SetConsent(ConsentState state);
+    // The local stand-in has no screen of its own: it records the call and closes at once.
+    static void ShowPrivacySettings(std::function<void()> onComplete);
 };
 
 }  // namespace pv

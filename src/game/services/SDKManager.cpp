@@ -1,10 +1,14 @@
 #include "game/services/SDKManager.hpp"
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
+#include "engine/BrowserOpener.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/ScreenMeasures.hpp"
+#include "game/sdk/MVXRewardedAds.hpp"
 #include "game/core/SaveModule.hpp"
 
 namespace pv {
@@ -13,8 +17,7 @@ int SDKManager::LocationNumber() { return SaveModule::CurrentLocationId() + 1; }
 
 void SDKManager::ShowBanners() {
     // Only tall screens have room for a banner under the play area.
-    const auto& screen = Engine::Current().GetScreen();
-    if (screen.height > 0 && static_cast<double>(screen.width) / screen.height <= 0.52) MVXBanners::Show();
+    if (ScreenMeasures::IsNarrow()) MVXBanners::Show();
 }
 
 void SDKManager::ShowInterstitial(const char* operation, const char* placement) {
@@ -122,6 +125,59 @@ void SDKManager::AirshipCaught() {
     MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "airshipCaught", {});
 }
 
+void SDKManager::GlobalBoosterActivate() {
+    SendDesignEvent("GlobalBoosterActivate");
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "globalBoosterActivate", {});
+}
+
+void SDKManager::GameMissionStarted(const std::string& type) {
+    SendDesignEvent("GameMissionStarted:" + type);
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "gameMissionStarted", {{"type", type}});
+}
+
+void SDKManager::GameMissionCompleted(const std::string& type) {
+    SendDesignEvent("GameMissionCompleted:" + type);
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "gameMissionCompleted", {{"type", type}});
+}
+
+void SDKManager::TutorialStepComplete(const std::string& step) {
+    const std::string name = ToPascalCase(step);
+    SendDesignEvent("Tutorial:" + name);
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "tutorialStep", {{"step", name}});
+}
+
+void SDKManager::TutorialComplete() {
+    SendDesignEvent("Tutorial:Complete");
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "tutorialComplete", {});
+}
+
+std::string SDKManager::ToPascalCase(const std::string& text) {
+    std::string out;
+    bool wordStart = true;
+    for (char raw : text) {
+        const unsigned char c = static_cast<unsigned char>(raw);
+        if (!std::isalnum(c)) {
+            wordStart = true;
+            continue;
+        }
+        out += static_cast<char>(wordStart ? std::toupper(c) : std::tolower(c));
+        wordStart = false;
+    }
+    return out;
+}
+
+bool SDKManager::ShouldShowPrivacySettings() {
+    const ConsentState consent = MVXPrivacySettings::CustomConsentGetConsent();
+    Log::Info(std::string("MV_DEBUG::ShouldShowPrivacySettings -> consent = ") + ConsentStateName(consent));
+    return consent == ConsentState::NPA || consent == ConsentState::PA;
+}
+
+void SDKManager::OnPrivacySettingsButtonClick() {
+    MVXPrivacySettings::ShowPrivacySettings([] { Log::Info("MV_DEBUG:: ShowPrivacySettings -> action onComplete "); });
+}
+
+void SDKManager::OpenBrowser(const std::string& url) { BrowserOpener::Current().Open(url); }
+
 void SDKManager::LocationRankUp(int rank) {
     MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "locRankUp",
                            {{"location", LocationNumber()}, {"rank", rank}});
@@ -160,6 +216,67 @@ double SDKManager::RoundToTenths(double value) {
     const double scaled = value * 10;
     if (!std::isfinite(scaled) || std::fabs(value) >= 4503599627370496.0) return value;
     return std::nearbyint(scaled) / 10;
+}
+
+namespace {
+
+int LastMissionID() {
+    return SDKManager::_experienceModule != nullptr ? SDKManager::_experienceModule->LastMissionID() : 0;
+}
+
+// The impression and the click carry the same three parameters.
+void ReadinessEvent(const char* name, const std::string& location) {
+    MVXAnalytics::LogEvent(
+        MVXAnalytics::FirebaseTarget, name,
+        {{"location", location}, {"adReady", MVXRewardedAds::IsReady() ? 1 : 0}, {"lastMissionID", LastMissionID()}});
+}
+
+}  // namespace
+
+void SDKManager::ShowRewardVideo(const std::string& context, std::function<void()> onDone) {
+    Log::Info("#### SDKManager:: ShowRewardVideo: location: " + context);
+    RvClickedEvent(context);
+    if (!MVXRewardedAds::IsReady()) return;
+    MVXRewardedAds::Show(context, [context, onDone = std::move(onDone)](bool success) {
+        Log::Info("#### SDKManager:: ShowRewardVideo:  location: " + context + " success: " +
+                  (success ? "True" : "False"));
+        if (!success) return;
+        RvWatchedEvent(context);
+        if (onDone) onDone();
+    });
+}
+
+void SDKManager::ShowRewarded(const char* placement, const char* logName, std::function<void()> onSuccess) {
+    ShowRewardVideo(placement, std::move(onSuccess));
+    Log::Info(std::string(LogHeader) + " " + logName + " invoked");
+}
+
+void SDKManager::ShowGlobalBoosterRewarded(std::function<void()> onSuccess) {
+    ShowRewarded("globalBooster", "ShowGlobalBoosterRewarded", std::move(onSuccess));
+}
+void SDKManager::ShowChooseBirdRewarded(std::function<void()> onSuccess) {
+    ShowRewarded("chooseBird", "ShowChooseBirdRewarded", std::move(onSuccess));
+}
+void SDKManager::ShowRankUpRewarded(std::function<void()> onSuccess) {
+    ShowRewarded("rankUpRv", "ShowRankUpRewarded", std::move(onSuccess));
+}
+void SDKManager::ShowStageCounterRewarded(std::function<void()> onSuccess) {
+    ShowRewarded("stageCounter", "StageCounter", std::move(onSuccess));
+}
+void SDKManager::ShowAirshipRewarded(std::function<void()> onSuccess) {
+    ShowRewarded("airship", "ShowAirshipRewarded", std::move(onSuccess));
+}
+void SDKManager::ShowOfflineBonusRewarded(std::function<void()> onSuccess) {
+    ShowRewarded("offlineBonus", "ShowOfflineBonusRewarded", std::move(onSuccess));
+}
+
+void SDKManager::RvImpressionEvent(const std::string& location) { ReadinessEvent("rvImpression", location); }
+
+void SDKManager::RvClickedEvent(const std::string& location) { ReadinessEvent("rvClicked", location); }
+
+void SDKManager::RvWatchedEvent(const std::string& location) {
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "rvWatched",
+                           {{"location", location}, {"lastMissionID", LastMissionID()}});
 }
 
 }  // namespace pv

@@ -18,7 +18,7 @@
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/ICoinBurst.hpp"
-#include "game/world/IGlobalBooster.hpp"
+#include "game/economy/IGlobalBooster.hpp"
 #include "game/world/IWindows.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "game/world/RoadCensus.hpp"
@@ -325,8 +325,9 @@ void FlyingSchool::OnLocationLoad() {
         math->OnLevelChange.Subscribe(Life(), [this, math] {
             SDKManager::FlyingSchoolUpgrade(math->Level());
             OnLevelChange.Invoke();
-            OnLevelChangeParam.Invoke(math->Level());
         });
+        // The count of levels bought, which the school-upgrade missions add up.
+        math->OnLevelChangeParam.Subscribe(Life(), [this](int bought) { OnLevelChangeParam.Invoke(bought); });
         math->OnUpgradeMethodChange.Subscribe(Life(), [this] { OnUpgradeMethodChange.Invoke(); });
     }
     CheckBirdsQueue();

@@ -73,7 +73,7 @@ public:
 
     Event<> OnBirdGraduation;
     Event<> OnLevelChange;
-    Event<int> OnLevelChangeParam;  // the new level
+    Event<int> OnLevelChangeParam;  // the number of levels just bought
     Event<> OnUpgradeMethodChange;
 
     // Departures since the game started (not saved).

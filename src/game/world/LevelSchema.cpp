@@ -1,6 +1,7 @@
 #include "game/world/LevelSchema.hpp"
 
 #include <map>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "game/world/LevelTree.hpp"
@@ -26,17 +27,10 @@ std::vector<F> ManagerViewFields() {
             {"reminderIcon", K::Reference}};
 }
 
-// Every button may switch off parts of its tap feedback.
-std::vector<F> ButtonFields(std::vector<F> own) {
-    std::vector<F> fields = {{"disableTapAnimation", K::Bool, "", false},
-                             {"disableVibration", K::Bool, "", false},
-                             {"disableSound", K::Bool, "", false}};
-    fields.insert(fields.end(), own.begin(), own.end());
-    return fields;
-}
+std::vector<F> ButtonFields(std::vector<F> own) { return LevelSchema::ButtonFields(std::move(own)); }
 
-const std::map<std::string, std::vector<F>>& Table() {
-    static const std::map<std::string, std::vector<F>> table = {
+std::map<std::string, std::vector<F>>& Table() {
+    static std::map<std::string, std::vector<F>> table = {
         {"Stage",
          {{"index", K::Int},
           {"reception", K::Reference, "Reception"},
@@ -62,7 +56,8 @@ const std::map<std::string, std::vector<F>>& Table() {
           {"diamondsPurchaseButton", K::Reference},
           {"receptionGround", K::Reference, "SpriteRenderer"},
           {"trees", K::Reference, "SpriteRenderer"},
-          {"busStop", K::Reference, "SpriteRenderer"}}},
+          {"busStop", K::Reference, "SpriteRenderer"},
+          {"waitingInfo", K::Reference, "TextRenderer"}}},
         {"Nest",
          {{"index", K::Int},
           {"position", K::Choice, "Left|Right"},
@@ -106,7 +101,9 @@ const std::map<std::string, std::vector<F>>& Table() {
           {"birdName", K::Text}}},
         {"AdultBirdAnimatorController", {{"bird", K::Reference, "Bird"}}},
         {"Bus",
-         {{"progressBar", K::Reference}, {"birdsAmount", K::Reference, "TextRenderer"}, {"smoke", K::Reference}}},
+         {{"progressBar", K::Reference},
+          {"birdsAmount", K::Reference, "TextRenderer"},
+          {"smoke", K::Reference}}},
         {"FlyingSchool",
          {{"spawn", K::Reference},
           {"launchArea", K::Reference, "BoxCollider2D"},
@@ -276,6 +273,12 @@ private:
                 if (!ok) Error(node, f.name, "must be {\"false\": image name, \"true\": image name}");
                 break;
             }
+            case K::Vector: {
+                bool ok = v.is_array() && (v.size() == 2 || v.size() == 3);
+                for (size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number();
+                if (!ok) Error(node, f.name, "must be [x, y] or [x, y, z]");
+                break;
+            }
         }
     }
 
@@ -301,6 +304,17 @@ private:
 };
 
 }  // namespace
+
+std::vector<LevelSchema::Field> LevelSchema::ButtonFields(std::vector<Field> own) {
+    // Every button may switch off parts of its tap feedback.
+    std::vector<Field> fields = {{"disableTapAnimation", Kind::Bool, "", false},
+                                 {"disableVibration", Kind::Bool, "", false},
+                                 {"disableSound", Kind::Bool, "", false}};
+    fields.insert(fields.end(), own.begin(), own.end());
+    return fields;
+}
+
+void LevelSchema::Register(const std::string& type, std::vector<Field> fields) { Table()[type] = std::move(fields); }
 
 const std::vector<LevelSchema::Field>* LevelSchema::Find(const std::string& type) {
     auto it = Table().find(type);

@@ -26,6 +26,7 @@ public:
         TemplateName,   // the name of a template that can be built
         SpriteTable,    // {"1": "world/desk_1.svg", "10": ...}: level -> image
         FlagSpriteTable,  // {"false": image, "true": image}: a state -> image
+        Vector,           // [x, y] or [x, y, z]
     };
 
     struct Field {
@@ -37,6 +38,11 @@ public:
 
     // The fields of a game component type, or null when the type is not one of the game's.
     static const std::vector<Field>* Find(const std::string& type);
+    // Adds (or replaces) the fields of a type: the layers above the world register their own
+    // components' fields beside their builders. Field names must outlive the program (literals).
+    static void Register(const std::string& type, std::vector<Field> fields);
+    // The three feedback switches every button has, then `own`.
+    static std::vector<Field> ButtonFields(std::vector<Field> own);
     static std::vector<std::string> Types();
 
     // Checks every component of a game type in `tree`: fields present, of their kind, nothing unknown,

@@ -6,7 +6,7 @@
 #include "game/core/SaveModule.hpp"
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
-#include "game/world/ISoundEffects.hpp"
+#include "game/services/ISoundEffects.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/ViewHelpers.hpp"
 

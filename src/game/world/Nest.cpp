@@ -199,10 +199,11 @@ void Nest::SetVisibility() {
         purchaseButton.SetActive(false);
         return;
     }
-    // The first stage's second nest is shown by its tutorial step.
+    // The first stage's second nest is shown by its tutorial step, which comes once the step before it
+    // is done. Waiting for its own step would never end: buying this nest is what completes it.
     const bool heldForTutorial = SaveModule::CurrentLocationId() == 0 && stage != nullptr &&
                                  stage->index == 0 && index == 1 &&
-                                 !TutorialProgress::IsCompleted("second_nest_purchase");
+                                 !TutorialProgress::IsCompleted(TutorialProgress::SchoolUpgrade);
     // A stage still locked sells no nests: they could not be used and its face may not cover them.
     const bool stageOpen = stage != nullptr && stage->IsUnlocked();
     purchaseButton.SetActive(CanPurchase() && stageOpen && !heldForTutorial);
@@ -225,6 +226,7 @@ void Nest::OnGameReady() {
             });
         stage->OnNestPurchase.Subscribe(Life(), [this] { SetVisibility(); });
         stage->OnStageUnlock.Subscribe(Life(), [this] { SetVisibility(); });
+        TutorialProgress::OnStepCompleted().Subscribe(Life(), [this] { SetVisibility(); });
     }
     SetVisibility();
 }

@@ -12,7 +12,7 @@
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
-#include "game/world/IGlobalBooster.hpp"
+#include "game/economy/IGlobalBooster.hpp"
 #include "game/world/QueuePosition.hpp"
 #include "game/world/RoadCensus.hpp"
 #include "game/world/Stage.hpp"
@@ -243,10 +243,15 @@ void Reception::RegisterListeners() {
                 }
             });
     }
-    // Repairs a save in which the stage was unlocked before a kind was chosen.
+    // Repairs a save in which the stage was unlocked before a kind was chosen (the game was closed
+    // during the draw). The location was made ready before this hook, with no kind to send, so the
+    // arrivals start here: waiting for the next load would leave the stage empty for a whole run.
     if (stage->IsUnlocked() && UnlockedBirds().empty() && _birdsModule != nullptr) {
         const std::string kind = _birdsModule->GetUniqueBird({});
-        if (!kind.empty()) SaveModule::SaveValue<std::vector<std::string>>(Key(), {kind}, false);
+        if (!kind.empty()) {
+            SaveModule::SaveValue<std::vector<std::string>>(Key(), {kind}, false);
+            StartSpawnLoop();
+        }
     }
 }
 

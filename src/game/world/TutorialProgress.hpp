@@ -11,6 +11,7 @@ class TutorialProgress {
 public:
     static constexpr const char* StageManagerPurchase = "stage_manager_purchase";
     static constexpr const char* ReceptionUpgrade = "reception_upgrade";
+    static constexpr const char* SchoolUpgrade = "school_upgrade";
 
     // The global flag `step` + "_is_completed".
     static bool IsCompleted(const std::string& step);

@@ -5,11 +5,11 @@
 #include "game/economy/FlyingSchoolMath.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
+#include "game/services/SDKManager.hpp"
 #include "game/world/FlyingSchool.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/Stage.hpp"
-#include "game/world/StageManager.hpp"
 #include "game/world/TutorialProgress.hpp"
 
 namespace pv {
@@ -35,6 +35,12 @@ FlyingSchool* School() {
     return object != nullptr ? object->GetComponent<FlyingSchool>() : nullptr;
 }
 
+// The first bird has been through the whole road: the core loop is learnt.
+bool FirstBirdGraduated() {
+    const FlyingSchool* school = School();
+    return school == nullptr || school->GraduatesCounter() >= 1 || TutorialProgress::IsCompleted("core_loop");
+}
+
 }  // namespace
 
 TutorialStandIn::TutorialStandIn() {
@@ -46,16 +52,10 @@ TutorialStandIn::TutorialStandIn() {
              return first != nullptr && first->IsUnlocked() && desk != nullptr &&
                     desk->UnlockedBirdsCount() >= 1;
          }},
-        {"core_loop",
-         [] {
-             const FlyingSchool* school = School();
-             return school == nullptr || school->GraduatesCounter() >= 1;
-         }},
-        {"reception_upgrade",
-         [] {
-             const Reception* desk = FirstDesk();
-             return desk != nullptr && desk->MathParams() != nullptr && desk->MathParams()->Level() >= 2;
-         }},
+        {"core_loop", FirstBirdGraduated},
+        // The desk sends its second parent only after this step, and no guide points at the desk's
+        // upgrade yet: it is done once the first bird has graduated, upgraded or not.
+        {"reception_upgrade", FirstBirdGraduated, Turn::Own},
         {"nest_upgrade",
          [] {
              const Stage* first = StageAt(0);
@@ -78,15 +78,18 @@ TutorialStandIn::TutorialStandIn() {
              const Reception* desk = FirstDesk();
              return desk != nullptr && desk->UnlockedBirdsCount() >= 2;
          }},
-        {"stage_manager_purchase",
+        // The next stages show their faces, and the column scrolls, only after this step. Without a
+        // guide to the manager a player who never hires one would never see the second stage: it is
+        // done once the first bird has graduated, whatever was bought before.
+        {"stage_manager_purchase", FirstBirdGraduated, Turn::Own},
+        // The first mission is started (or already behind the player). It holds no later step: the
+        // missions have no window to start one from yet.
+        {"first_mission",
          [] {
-             const Stage* first = StageAt(0);
-             const StageManager* manager = first != nullptr ? first->manager.Get() : nullptr;
-             return manager != nullptr && manager->IsUnlocked() &&
-                    (manager->IsBoosterActive() || manager->HasCooldown());
-         }},
-        // The game has no missions yet: there is none to start.
-        {"first_mission", [] { return true; }},
+             return SaveModule::LoadGlobalValue<bool>("is_mission_started", false) ||
+                    SaveModule::LoadGlobalValue<int>("mission_index", 0) > 0;
+         },
+         Turn::Own},
         {"second_stage_purchase",
          [] {
              const Stage* second = StageAt(1);
@@ -105,11 +108,18 @@ int TutorialStandIn::Refresh() {
     // The tutorial plays on the first location only, once the save and the balance are in.
     if (!RemoteConfigModule::IsInitialized() || SaveModule::CurrentLocationId() != 0) return 0;
     int marked = 0;
+    bool waiting = false;  // an earlier step in turn is not done yet
     for (const Step& step : _steps) {
         if (TutorialProgress::IsCompleted(step.key)) continue;
-        if (!step.done()) break;
+        if (step.turn == Turn::InOrder && waiting) continue;
+        if (!step.done()) {
+            if (step.turn == Turn::InOrder) waiting = true;
+            continue;
+        }
         SaveModule::SaveGlobalValue<bool>(step.key + "_is_completed", true);
         ++marked;
+        SDKManager::TutorialStepComplete(step.key);
+        if (Pending().empty()) SDKManager::TutorialComplete();
         TutorialProgress::OnStepCompleted().Invoke();
     }
     return marked;

@@ -1,7 +1,7 @@
 #include "game/world/WorldFeedback.hpp"
 
-#include "game/world/ISoundEffects.hpp"
-#include "game/world/IVibrations.hpp"
+#include "game/services/ISoundEffects.hpp"
+#include "game/services/IVibrations.hpp"
 
 namespace pv {
 

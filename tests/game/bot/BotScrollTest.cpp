@@ -8,7 +8,7 @@
 #include "game/bot/Bot.hpp"
 #include "game/bot/BotActuator.hpp"
 #include "game/bot/BotWorld.hpp"
-#include "game/interface/StageScroll.hpp"
+#include "game/interface/scroll/StageScroll.hpp"
 #include "game/world/GameScenario.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/Stage.hpp"

@@ -96,7 +96,7 @@ TEST(BadDataFilesTest, ARefusedBalanceValueIsNeverKeptAndABadKeptOneIsReplaced) 
         GameHarness game(fs, defaults.dump());
         game.Boot();
         game.Run(2.0);
-        EXPECT_TRUE(game.Logs().Contains("[Remote Config] Refused key ranks_experience: [0][0] is 0"));
+        EXPECT_TRUE(game.Logs().Contains("[Remote Config] Refused key ranks_experience: ranks_experience[0][0] is 0"));
         EXPECT_FALSE(SaveModule::Preferences().HasKey("ranks_experience"));
         EXPECT_TRUE(RemoteConfigModule::IsInitialized());
     }

@@ -139,9 +139,7 @@ TEST_F(SaveModuleTest, EveryValueTypeRoundTripsThroughTheFile) {
     SaveModule::SaveGlobalValue<std::string>("nickname", "Pip");
     ASSERT_TRUE(SaveModule::SyncMemoryFile());
     const std::string text = FileText();
-    EXPECT_NE(text.find(R"("nests_upgrade_method":{"type":"enum","enum":"UpgradeMethod","value":"Max"})"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find(R"("nests_upgrade_method":{"type":"int32","value":1})"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("global_booster_date":{"type":"datetime","value":"2026-12-23T10:05:00.123456"})"),
               std::string::npos)
         << text;
@@ -157,6 +155,35 @@ TEST_F(SaveModuleTest, EveryValueTypeRoundTripsThroughTheFile) {
     EXPECT_EQ(SaveModule::LoadGlobalValue<Strings>("unlocked_birds_list", {}), (Strings{"Sparrow", "Robin"}));
     EXPECT_EQ(SaveModule::LoadGlobalStringValue("nickname", ""), "Pip");
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// The mode is written as its number; the name form of older saves still reads, and a value that is
+// neither gives one line and One.
+TEST_F(SaveModuleTest, UpgradeMethodReadsItsNumberAndItsOldName) {
+    fs.Put(path, R"({"version":1,"values":{
+        "a":{"type":"int32","value":0},
+        "b":{"type":"int32","value":1},
+        "c":{"type":"enum","enum":"UpgradeMethod","value":"Max"},
+        "d":{"type":"enum","enum":"UpgradeMethod","value":"One"},
+        "e":{"type":"int32","value":7}}})");
+    Restart();
+    const struct {
+        const char* key;
+        UpgradeMethod expected;
+    } cases[] = {{"a", UpgradeMethod::One},
+                 {"b", UpgradeMethod::Max},
+                 {"c", UpgradeMethod::Max},
+                 {"d", UpgradeMethod::One},
+                 {"e", UpgradeMethod::One}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveModule::LoadGlobalValue(c.key, UpgradeMethod::One), c.expected) << c.key;
+    EXPECT_EQ(log.Count("Key \"e\" holds UpgradeMethod 7, which is neither One (0) nor Max (1)"), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+
+    // A mode read in the old form is written back as its number.
+    SaveModule::SaveGlobalValue("c", SaveModule::LoadGlobalValue("c", UpgradeMethod::One));
+    ASSERT_TRUE(SaveModule::SyncMemoryFile());
+    EXPECT_NE(FileText().find(R"("c":{"type":"int32","value":1})"), std::string::npos) << FileText();
 }
 
 TEST_F(SaveModuleTest, ReadingAnotherTypeLogsOnceAndGivesTheDefault) {

@@ -37,7 +37,7 @@ void GameScenario::BootToReady() {
 }
 
 void GameScenario::SkipTutorial() {
-    for (const char* step : {"reception_upgrade", "stage_manager_purchase", "second_nest_purchase"})
+    for (const char* step : {"reception_upgrade", "school_upgrade", "stage_manager_purchase", "second_nest_purchase"})
         SaveModule::SaveGlobalValue<bool>(std::string(step) + "_is_completed", true);
 }
 
@@ -94,8 +94,14 @@ Vector2 GameScenario::ScreenPointOf(const GameObject& object) {
     return ::testing::AssertionSuccess();
 }
 
-void GameScenario::Tap(const GameObject& object, double step) {
-    const Vector2 screen = ScreenPointOf(object);
+void GameScenario::Tap(const GameObject& object, double step) { TapAt(ScreenPointOf(object), step); }
+
+void GameScenario::PressBack(double step) {
+    game->GetEngine().GetInput().QueueBackKeyReleased();
+    Step(step);
+}
+
+void GameScenario::TapAt(Vector2 screen, double step) {
     Input& input = game->GetEngine().GetInput();
     input.QueueFingerDown(0, screen);
     Step(step);

@@ -57,6 +57,10 @@ protected:
     Vector2 ScreenPointOf(const GameObject& object);
     // A finger down and up there, one frame of `step` each.
     void Tap(const GameObject& object, double step = 0.05);
+    // The same at a screen point (pixels, origin top left).
+    void TapAt(Vector2 screen, double step = 0.05);
+    // The back key (Escape), released this frame.
+    void PressBack(double step = 0.05);
 
     // Purchases. Earns the shortfall first, as if from play, so a test need not farm coins.
     void Afford(double price);

@@ -147,7 +147,7 @@ TEST_F(NestTest, NestsAreBoughtOneAtATimeInOrder) {
     };
     const Case cases[] = {
         {1, false, true, 0, true, false, false, false},
-        {0, false, true, 0, false, false, false, false},  // the second-nest tutorial step shows it
+        {0, false, true, 0, false, false, false, false},  // shown when the second-nest step's turn comes
         {0, true, true, 0, true, false, false, false},
         {1, false, true, 1, false, true, true, false},
         {1, false, false, 0, false, false, false, false},  // a locked stage sells no nests
@@ -155,7 +155,7 @@ TEST_F(NestTest, NestsAreBoughtOneAtATimeInOrder) {
     };
     for (const Case& c : cases) {
         SaveModule::SetCurrentLocation(c.location);
-        SetTutorialDone("second_nest_purchase", c.tutorialDone);
+        SetTutorialDone("school_upgrade", c.tutorialDone);
         SaveModule::SaveValue<bool>("stage_0_is_unlocked", c.stageUnlocked, false);
         SaveModule::SaveValue<int>("stage_0_nests", c.purchased, false);
         Notify(HookKind::OnLocationLoad);

@@ -224,7 +224,8 @@ TEST_F(ReceptionTest, GameReadyGivesAnUnlockedStageWithoutKindsOneTheDrawsLack) 
     stage().SetIsUnlocked(true);
     reception().RegisterListeners();
     EXPECT_EQ(reception().UnlockedBirds(), std::vector<std::string>{"finch"});
-    EXPECT_EQ(Queued(), 0);  // its birds come from the next location load
+    // The location was ready before the kind came: its birds come at once, not a load later.
+    EXPECT_EQ(Queued(), 1);
     SwitchLocation(0);
     EXPECT_EQ(Queued(), 1);
 }

@@ -18,13 +18,13 @@
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/ICoinBurst.hpp"
-#include "game/world/IGlobalBooster.hpp"
+#include "game/economy/IGlobalBooster.hpp"
 #include "game/world/IProgressBar.hpp"
 #include "game/world/IPurchaseButton.hpp"
 #include "game/world/IRewardedButton.hpp"
-#include "game/world/ISoundEffects.hpp"
+#include "game/services/ISoundEffects.hpp"
 #include "game/world/ITapButton.hpp"
-#include "game/world/IVibrations.hpp"
+#include "game/services/IVibrations.hpp"
 
 namespace pv {
 class Nest;

@@ -1,0 +1,67 @@
+#include "game/interface/buttons/CurrencyButton.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/GameObject.hpp"
+#include "engine/Log.hpp"
+#include "game/economy/Currency.hpp"
+#include "game/economy/DoubleExtensions.hpp"
+
+namespace pv {
+
+void CurrencyButton::Start() { EnsureCurrency(); }
+
+bool CurrencyButton::EnsureCurrency() {
+    if (_currency != nullptr) return true;
+    if (_currencyModule == nullptr || _currencyMissing) return false;
+    _currency = SetCurrency();
+    if (_currency == nullptr) {
+        _currencyMissing = true;
+        Log::Error("[Button] " + GetGameObject().Name() +
+                   " has no currency to pay with; its taps do nothing");
+        return false;
+    }
+    _currency->OnCurrentAmountChange.Subscribe(Life(), [this] { UpdateAvailability(); });
+    UpdateAvailability();
+    return true;
+}
+
+void CurrencyButton::SetPurchasePrice(double price) {
+    if (!std::isfinite(price) || price < 0) {
+        Log::Warning("[Button] " + GetGameObject().Name() + " was given the price " + std::to_string(price) +
+                     "; it reads 0 and cannot be bought");
+        price = 0;
+    }
+    _purchasePrice = price;
+    if (_currency != nullptr)
+        UpdateAvailability();
+    else
+        EnsureCurrency();
+}
+
+void CurrencyButton::SetIsDisabled(bool disabled) {
+    _isDisabled = disabled;
+    if (_currency != nullptr)
+        UpdateAvailability();
+    else
+        EnsureCurrency();
+}
+
+void CurrencyButton::UpdateAvailability() {
+    if (TextRenderer* text = upgradePriceText.Get())
+        text->SetText("<sprite=0>" + ToCurrencyFormat(_purchasePrice));
+}
+
+void CurrencyButton::OnTap() {
+    if (_isDisabled) return;
+    OnPurchaseAttempt.Invoke();
+    if (EnsureCurrency() && _currency->Spend(_purchasePrice)) {
+        Button2D::OnTap();
+        OnSuccessfulPurchase.Invoke();
+    } else {
+        OnFailedPurchase.Invoke();
+    }
+}
+
+}  // namespace pv
