@@ -26,10 +26,23 @@ Bot::~Bot() = default;
 bool Bot::Shop() {
     const BotAction action = _policy.Choose(_world.Observe());
     if (!action) return false;
+    // What has a window is bought through it, one tap at a time.
+    if (BotErrand::Possible(action, _world)) {
+        BotErrand::Hooks hooks;
+        hooks.bought = [this](const BotAction& done) { Record(done); };
+        hooks.again = [this](const BotAction& done) { return _policy.Choose(_world.Observe()) == done; };
+        _errand = std::make_unique<BotErrand>(action, std::move(hooks));
+        return true;
+    }
     if (!_actuator.Perform(action)) {
         ++_stats.failed;
         return false;
     }
+    Record(action);
+    return true;
+}
+
+void Bot::Record(const BotAction& action) {
     ++_stats.purchases;
     ++_stats.done[action.kind];
     if (action.price > 0) {
@@ -39,12 +52,36 @@ bool Bot::Shop() {
                       _engine.GetTime().GameTime() / 60.0);
         Log::Info("[Bot] " + action.Describe() + line);
     }
-    return true;
+}
+
+void Bot::RunErrand(double now) {
+    if (!_clock.TapDue(now)) return;
+    bool tapped = false;
+    const BotErrand::Status status = _errand->Step(_world, _actuator, now, tapped);
+    if (tapped) _clock.Tapped(now);
+    if (status == BotErrand::Status::Busy) return;
+    if (status == BotErrand::Status::Failed) ++_stats.failed;
+    _errand.reset();
 }
 
 void Bot::BeforeFrame() {
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
+    if (_errand) {
+        RunErrand(now);
+        return;
+    }
+    // A window left open (one the game opened, or an errand gave up on) is closed with the back key
+    // after a moment, as a person would who has nothing to do in it.
+    if (_world.AnyWindowOpen()) {
+        if (_strayWindowSince < 0) _strayWindowSince = now;
+        if (now - _strayWindowSince > StrayWindowSeconds && _clock.TapDue(now)) {
+            _engine.GetInput().QueueBackKeyReleased();
+            _clock.Tapped(now);
+        }
+        return;
+    }
+    _strayWindowSince = -1;
     if (_clock.ShopDue(now)) {
         _clock.Shopped(now);
         if (Shop()) return;  // one action a frame

@@ -6,6 +6,7 @@
 #include "game/bot/BotAction.hpp"
 #include "game/bot/BotActuator.hpp"
 #include "game/bot/BotClock.hpp"
+#include "game/bot/BotErrand.hpp"
 #include "game/bot/BotPolicy.hpp"
 #include "game/bot/BotSummary.hpp"
 #include "game/bot/BotWorld.hpp"
@@ -37,6 +38,8 @@ struct BotStats {
 // clock says when to act, the policy what to buy, the world what there is, the actuator does it.
 class Bot {
 public:
+    static constexpr double StrayWindowSeconds = 3.0;
+
     explicit Bot(Engine& engine, BotSettings settings = {});
     ~Bot();
     Bot(const Bot&) = delete;
@@ -52,6 +55,13 @@ public:
 
 private:
     bool Shop();
+    void Record(const BotAction& action);
+    // The errand under way: one step when a tap is due.
+    void RunErrand(double now);
+
+    std::unique_ptr<BotErrand> _errand;
+    // Since when a window has been open that no errand of ours opened.
+    double _strayWindowSince = -1;
 
     Engine& _engine;
     BotWorld _world;

@@ -67,6 +67,13 @@ bool BotActuator::TapButton(const GameObject* button) {
     return true;
 }
 
+bool BotActuator::PressOrBringIntoView(const GameObject& button) {
+    // A price button that is not on offer cannot be pressed; one off screen is scrolled to first.
+    if (TapButton(&button)) return true;
+    if (button.ActiveInHierarchy() && _world.ReachesByScrolling(button)) Scroll(button);
+    return false;
+}
+
 bool BotActuator::Spend(double price) {
     Currency* coins = _world.Coins();
     return coins != nullptr && std::isfinite(price) && coins->Spend(price);
@@ -126,9 +133,8 @@ bool BotActuator::Perform(const BotAction& action) {
             return true;
         case BotActionKind::UnlockStage:
             if (stage == nullptr || stage->IsUnlocked() || !stage->CanUnlockForCurrencies()) return false;
-            if (StageView* view = stage->View();
-                view != nullptr && TapButton(view->coinsPurchaseButton.Object()))
-                return true;
+            if (StageView* view = stage->View(); view != nullptr && view->coinsPurchaseButton.Object() != nullptr)
+                return PressOrBringIntoView(*view->coinsPurchaseButton.Object());
             if (!Spend(stage->BalanceParams().coinsPrice)) return false;
             stage->Unlock();
             return true;
@@ -141,8 +147,8 @@ bool BotActuator::Perform(const BotAction& action) {
                 return false;
             const int next = stage->PurchasedNests() + 1;
             if (Nest* nest = stage->nests[static_cast<size_t>(next)].Get();
-                nest != nullptr && TapButton(nest->purchaseButton.Object()))
-                return true;
+                nest != nullptr && nest->purchaseButton.Object() != nullptr)
+                return PressOrBringIntoView(*nest->purchaseButton.Object());
             if (!Spend(math->NestNestPrice())) return false;
             stage->PurchaseNest();
             return true;

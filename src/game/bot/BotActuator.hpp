@@ -32,6 +32,8 @@ private:
     bool Spend(double price);
     // Taps the price button when it is shown and a finger reaches it; false to buy another way.
     bool TapButton(const GameObject* button);
+    // Taps the button when a finger reaches it (true), else drags it into view for the next look.
+    bool PressOrBringIntoView(const GameObject& button);
     bool DrawKind(int stage);
 
     Engine& _engine;

@@ -17,6 +17,7 @@
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
 #include "game/interface/scroll/StageScroll.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
 #include "game/progression/MissionsModule.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
@@ -124,6 +125,16 @@ Currency* BotWorld::Coins() const {
     return Stage::_currencyModule != nullptr ? &Stage::_currencyModule->Coins() : nullptr;
 }
 
+InterfaceModule* BotWorld::Windows() const {
+    GameObject* root = LevelLoader::Reference("interfaceModule");
+    return root != nullptr ? root->GetComponent<InterfaceModule>() : nullptr;
+}
+
+bool BotWorld::AnyWindowOpen() const {
+    const InterfaceModule* windows = Windows();
+    return windows != nullptr && windows->IsAnyScreenOpened();
+}
+
 ExperienceModule* BotWorld::Ranks() const { return Stage::_experienceModule; }
 
 BirdsModule* BotWorld::Catalogue() const { return Stage::_birdsModule; }
@@ -180,6 +191,12 @@ BotObservation BotWorld::Observe() const {
         s.nests = std::min(s.maxNests, stage->PurchasedNests() + 1);
         if (const NestsMath* nests = stage->GetNestsMath()) {
             s.nestPrice = s.nests < s.maxNests ? nests->NestNestPrice() : kNoPrice;
+            // A nest whose price button is not on offer cannot be bought (the tutorial shows it later).
+            if (s.nests < s.maxNests) {
+                const Nest* next = stage->nests[static_cast<size_t>(s.nests)].Get();
+                const GameObject* button = next != nullptr ? next->purchaseButton.Object() : nullptr;
+                if (button != nullptr && !button->ActiveSelf()) s.nestPrice = kNoPrice;
+            }
             s.nestsLevel = Levelled(*nests);
             s.cycle = Cycle(*nests, s.nestsLevel.level);
             s.nextCycle =

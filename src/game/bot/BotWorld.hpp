@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/Engine.hpp"
+#include "engine/World.hpp"
+
 #include "game/bot/BotObservation.hpp"
 
 namespace pv {
@@ -13,6 +16,7 @@ class Engine;
 class ExperienceModule;
 class FlyingSchool;
 class GameObject;
+class InterfaceModule;
 class Location;
 class Map;
 class MissionsModule;
@@ -38,6 +42,16 @@ public:
     UpgradableElementMath* SchoolMath() const;
     Map* GetMap() const;
     Location* LocationAt(int index) const;
+
+    // The window registry; null while the level has none.
+    InterfaceModule* Windows() const;
+    // A window is on the stack, in front or behind.
+    bool AnyWindowOpen() const;
+    // Every live object of type T in the world (a walk of the whole tree: not for every frame).
+    template <class T>
+    std::vector<T*> FindAll() const {
+        return _engine.GetWorld().FindAllObjectsOfType<T>();
+    }
 
     Currency* Coins() const;
     ExperienceModule* Ranks() const;

@@ -27,6 +27,7 @@ public:
         SpriteTable,    // {"1": "world/desk_1.svg", "10": ...}: level -> image
         FlagSpriteTable,  // {"false": image, "true": image}: a state -> image
         Vector,           // [x, y] or [x, y, z]
+        SpriteList,       // ["draw/egg_0.svg", ...]: at least one image name
     };
 
     struct Field {

@@ -34,19 +34,12 @@ protected:
         game->Manager().OnApplicationPause(true);
         Engine& engine = game->GetEngine();
         engine.Clock().Set(engine.Clock().Now().AddSeconds(seconds));
-        // A value refused while the balance was read said so then.
-        for (const LogLine& line : game->Logs().Lines()) bootLines += line.text + "\n";
         game->Logs().Clear();
         game->Manager().OnApplicationPause(false);
     }
-    std::string bootLines;
     double Threshold() const { return Stage0Ranks()->GetNLocationRankThreshold(0); }
-    static ExperienceModule* Stage0Ranks() {
-        return dynamic_cast<ExperienceModule*>(OfflineBonus::_experienceModule);
-    }
-    double Coins() const {
-        return dynamic_cast<CurrencyModule*>(GameManager::_currencyModule)->Coins().Current();
-    }
+    static ExperienceModule* Stage0Ranks() { return dynamic_cast<ExperienceModule*>(OfflineBonus::_experienceModule); }
+    double Coins() const { return dynamic_cast<CurrencyModule*>(GameManager::_currencyModule)->Coins().Current(); }
 
     MemoryFileSystem fs;
     std::optional<std::string> defaults;
@@ -86,8 +79,7 @@ TEST_F(OfflineBonusTest, TheRewardFollowsTheHoursAwayUpToTheCap) {
         EXPECT_EQ(Game::OfflineBonus().CanClaim(), c.canClaim);
         // Offered when it can be claimed and is worth a coin at least.
         EXPECT_EQ(offered - before, c.canClaim && c.reward >= 1 ? 1 : 0);
-        EXPECT_TRUE(game->Logs().Contains(std::string("[Offline Bonus] Can claim: ") +
-                                          (c.canClaim ? "True" : "False")));
+        EXPECT_TRUE(game->Logs().Contains(std::string("[Offline Bonus] Can claim: ") + (c.canClaim ? "True" : "False")));
         EXPECT_TRUE(game->Logs().Contains("[Offline Bonus] Hours since last sessions: "));
         EXPECT_EQ(Coins(), coins) << "nothing is paid before the window offers it";
     }
@@ -134,14 +126,17 @@ TEST_F(OfflineBonusTest, BadBalanceValuesPayNothingExtra) {
         game.reset();
         fs = MemoryFileSystem();
         ASSERT_NO_FATAL_FAILURE(Boot());
+        const bool refusedByReader = game->Logs().Contains("[Remote Config] Refused key " + c.key);
         AwayFor(2 * 3600);
         const double reward = Game::OfflineBonus().CalculateReward();
         EXPECT_NEAR(reward, c.share * Threshold(), 1e-6);
         if (c.value.empty()) {
             EXPECT_EQ(offered, 0);
         } else {
-            EXPECT_TRUE(game->Logs().Contains(c.line) || bootLines.find(c.line) != std::string::npos ||
-                        reward == 0)
+            // Either the balance reader refuses the value (and the shipped one stands) or the bonus
+            // names it; both leave a line.
+            EXPECT_TRUE(game->Logs().Contains(c.line) ||
+                        refusedByReader || reward == 0)
                 << c.line;
         }
         EXPECT_LE(game->Logs().Count("[Offline Bonus] offline_bonus"), 1);

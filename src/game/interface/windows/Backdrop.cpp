@@ -8,14 +8,19 @@
 
 namespace pv {
 
-void Backdrop::Awake() {
-    _spriteRenderer = GetGameObject().GetComponent<SpriteRenderer>();
-    if (_spriteRenderer != nullptr) {
-        Color color = _spriteRenderer->GetColor();
-        color.a = 0.0f;
-        _spriteRenderer->SetColor(color);
+void Backdrop::Awake() { GetGameObject().SetActive(false); }
+
+SpriteRenderer* Backdrop::Sprite() {
+    // The level may list the sprite after the backdrop, so it is looked up on first use.
+    if (_spriteRenderer == nullptr) {
+        _spriteRenderer = GetGameObject().GetComponent<SpriteRenderer>();
+        if (_spriteRenderer != nullptr) {
+            Color color = _spriteRenderer->GetColor();
+            color.a = 0.0f;
+            _spriteRenderer->SetColor(color);
+        }
     }
-    GetGameObject().SetActive(false);
+    return _spriteRenderer;
 }
 
 bool Backdrop::IsActive() const { return GetGameObject().ActiveSelf(); }
@@ -62,9 +67,10 @@ void Backdrop::Hide() {
 void Backdrop::Fade(float alpha) {
     _fade.Kill();
     _fade.Reset();
-    if (_spriteRenderer == nullptr) return;
+    SpriteRenderer* sprite = Sprite();
+    if (sprite == nullptr) return;
     Sequence& fade = Engine::Current().Tweens().CreateSequence(Life());
-    fade.Append(FadeTo(*_spriteRenderer, alpha, FadeSeconds));
+    fade.Append(FadeTo(*sprite, alpha, FadeSeconds));
     _fade = fade;
 }
 

@@ -37,6 +37,7 @@ public:
 
 private:
     void Fade(float alpha);
+    SpriteRenderer* Sprite();
 
     Handle<InterfaceWindow> _activeWindow;
     SpriteRenderer* _spriteRenderer = nullptr;

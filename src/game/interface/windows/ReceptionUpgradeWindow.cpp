@@ -7,7 +7,7 @@
 #include "game/interface/buttons/CurrencyButton.hpp"
 #include "game/interface/windows/BirdWindowSlot.hpp"
 #include "game/interface/windows/PercentText.hpp"
-#include "game/interface/windows/StatisticsView.hpp"
+#include "game/interface/hud/StatisticsView.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/Stage.hpp"

@@ -52,14 +52,19 @@ protected:
     // Longer than a close followed by the open of the window beneath.
     void Settle() { Run(0.7); }
     float ScaleOf(InterfaceWindow& window) { return window.GetTransform().LocalScale().x; }
+    float BackdropAlpha() { return TheBackdrop().GetGameObject().GetComponent<SpriteRenderer>()->GetColor().a; }
 };
 
 TEST_F(WindowStackTest, OpeningAWindowOverAnotherSendsItBackAndClosingBringsItForward) {
     Info()->Open("Hello", "A plain card");
+    Run(0.1);
+    EXPECT_GT(BackdropAlpha(), 0.0f);
+    EXPECT_LT(BackdropAlpha(), Backdrop::ShownAlpha) << "the backdrop fades in";
     Settle();
     EXPECT_TRUE(Info()->IsVisible());
     EXPECT_FLOAT_EQ(ScaleOf(*Info()), 1.0f);
     EXPECT_TRUE(TheBackdrop().IsActive());
+    EXPECT_FLOAT_EQ(BackdropAlpha(), Backdrop::ShownAlpha);
 
     Alert()->Open();
     Settle();
