@@ -63,6 +63,9 @@ describe('a phone plays the web build', () => {
       assert.ok(bought.coins < button.coins, `coins went down: ${button.coins} -> ${bought.coins}`);
       await page.waitForTimeout(500);
       assert.notDeepEqual(await page.screenshot(), before, 'the screen changed');
+      // The first touch lets the sound out: the music the game asked for plays.
+      await page.waitForFunction(() => window.plumvane.audio.music !== null, null, { timeout: 10000 });
+      assert.equal(await page.evaluate(() => window.plumvane.audio.context.state), 'running');
 
       await page.reload();
       await ready(page);
