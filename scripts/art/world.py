@@ -161,6 +161,27 @@ def lock(cx, cy, s):
     )
 
 
+def stage_locked():
+    # 1300x640: a stage left of the bus's road, still hidden in a bank of cloud. A sign board for
+    # the texts spans x 140 to 1160 and y 120 to 370 (5.2 to 2.7 units up); the puffs hug the foot.
+    puffs = "".join(
+        circle(x, y, r, "cream", 'fill-opacity="0.9"' if i % 2 else "")
+        for i, (x, y, r) in enumerate(
+            ((30, 640, 70), (150, 655, 85), (290, 640, 60), (420, 660, 80), (560, 645, 65), (700, 660, 85),
+             (840, 642, 62), (980, 660, 80), (1120, 645, 66), (1260, 655, 80))
+        )
+    )
+    stripes = "".join(f"M{x} 640L{x + 320} 0" for x in range(-320, 1300, 80))
+    return (
+        rect(0, 0, 1300, 640, "grey")
+        + rect(0, 0, 1300, 640, "sky", 0, 'fill-opacity="0.35"')
+        + stroke_only(stripes, "ink", 14, 'stroke-opacity="0.06"')
+        + g(puffs, 'stroke="none"')
+        + g(rect(140, 120, 1020, 250, "cream", 40), line(6))
+        + rect(170, 340, 960, 14, "sand", 7, 'fill-opacity="0.7"')
+    )
+
+
 def desk(level):
     # 240x190, anchor centre-bottom. The counter is low (0.45 units) so the nurse standing behind
     # it (0.55 right of the centre) shows from the chest up.
@@ -365,6 +386,7 @@ def write_all(out):
     yield "effects/smoke.svg", svg(100, 100, smoke())
     yield "world/nest.svg", svg(170, 80, nest())
     yield "world/nest_locked.svg", svg(150, 100, nest_locked())
+    yield "world/stage_locked.svg", svg(1300, 640, stage_locked())
     for level in (1, 2, 3):
         yield f"world/reception_desk_{level}.svg", svg(240, 190, desk(level))
     yield "world/spawner.svg", svg(140, 230, spawner())

@@ -11,6 +11,7 @@
 #include "game/core/Game.hpp"
 #include "game/boot/GameManager.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/sdk/LocalAdverts.hpp"
 #include "game/sdk/LocalSdk.hpp"
 
 namespace pv {
@@ -45,6 +46,9 @@ void AppHost::Start(const Platform& platform, std::optional<InputScript> script)
     SaveModule::Configure(*platform.fileSystem, platform.dataFolder,
                           [&engine] { return engine.Clock().Now(); });
     LocalSdk::SetEventLogWriter(platform.eventLog);
+    AdvertMode ads = _options.headless ? AdvertMode::Instant : AdvertMode::Placeholder;
+    if (!_options.ads.empty()) LocalAdverts::ParseMode(_options.ads, ads);
+    LocalAdverts::SetMode(ads);
 
     _game = std::make_unique<GameBoot>(engine);
     _gameBuilt = Clock::now();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/sdk/LocalAdverts.hpp"
+
 namespace pv {
 namespace {
 
@@ -58,6 +60,9 @@ std::string Usage() {
            "                      write a PNG of the screen at T seconds of game time (repeatable);\n"
            "                      with no display use --headless or SDL_VIDEODRIVER=offscreen\n"
            "  --bot               let the built-in player play; ends with a summary line (see docs/bot.md)\n"
+           "  --ads MODE          how adverts behave: placeholder (a stand-in card; the window's default),\n"
+           "                      instant (watched at once; the headless default), unavailable (never\n"
+           "                      ready) or failing (ready, but never rewarded)\n"
            "  --screen WxH        the window's size in pixels (headless: the screen's, default 1080x1920)\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
@@ -159,6 +164,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--at") {
             result.error = "--at belongs after --screenshot FILE";
             return result;
+        } else if (arg == "--ads") {
+            if (!value(text)) return result;
+            AdvertMode mode;
+            if (!LocalAdverts::ParseMode(text, mode)) {
+                result.error = "--ads needs placeholder, instant, unavailable or failing, not '" + text + "'";
+                return result;
+            }
+            o.ads = text;
         } else if (arg == "--screen") {
             if (!value(text)) return result;
             if (!ParseSize(text, o.screenWidth, o.screenHeight)) {

@@ -23,6 +23,9 @@ struct Options {
     std::vector<ScreenshotRequest> screenshots;
     int screenWidth = 0, screenHeight = 0;  // 0: the window picks; headless keeps the engine's 1080x1920
     bool bot = false;                       // the built-in player plays (docs/bot.md)
+    // How adverts behave: "placeholder", "instant", "unavailable" or "failing"; empty: a placeholder
+    // card in the window, instant headless.
+    std::string ads;
     bool help = false;
     bool version = false;
     // "export-save" or "import-save" with its FILE: copies the save out or in, and plays nothing.

@@ -152,6 +152,8 @@ void FillText(const TextRenderer& text, DrawItem& item, DrawList& out) {
     item.font = text.Font();
     item.alignment = text.Alignment();
     item.verticalAlignment = text.VerticalAlignment();
+    item.outlinePixels = text.OutlineWidth() * std::sqrt(m.c * m.c + m.d * m.d);
+    item.outlineColor = text.OutlineColor().WithAlpha(text.OutlineColor().a * item.color.a);
     item.firstRun = static_cast<std::uint32_t>(out.textRuns.size());
     const Color base = item.color;
     for (const RichTextRun& run : text.Runs()) {

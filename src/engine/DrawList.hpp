@@ -53,6 +53,8 @@ struct DrawItem {
     std::string_view font;
     TextAlignment alignment = TextAlignment::Center;
     TextVerticalAlignment verticalAlignment = TextVerticalAlignment::Middle;
+    Color outlineColor;                          // the renderer's, faded with the text
+    float outlinePixels = 0.0f;                  // its width on the screen; 0 for none
     std::uint32_t firstRun = 0, runCount = 0;    // in DrawList::textRuns
     std::uint32_t firstMask = 0, maskCount = 0;  // in DrawList::maskRefs, each an index in masks
     const Renderer* renderer = nullptr;

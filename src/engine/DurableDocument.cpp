@@ -125,6 +125,25 @@ bool DurableDocument::Write(std::string_view text) {
     return true;
 }
 
+void DurableDocument::ReportRepairs(const std::vector<KeyValueFile::Repair>& repairs,
+                                    std::string_view loadedText) {
+    if (repairs.empty()) return;
+    FileSystem* files = Files();
+    if (files && _keptCopy.empty() && _writable && !loadedText.empty()) {
+        const std::string name = DamagedName(_path);
+        if (files->WriteFileDurably(name, loadedText))
+            _keptCopy = name;
+        else
+            Log::Error(_logTag + " Could not keep a copy of " + _path + " as it was (" + files->LastError() +
+                       ")");
+    }
+    const std::string kept =
+        _keptCopy.empty() ? std::string() : "; the file as it was is kept as " + _keptCopy;
+    for (const KeyValueFile::Repair& repair : repairs)
+        Log::Error(_logTag + " " + _path + ": \"" + repair.key + "\" " + repair.problem + "; using " +
+                   repair.now + kept);
+}
+
 bool DurableDocument::Delete() {
     FileSystem* files = Files();
     if (!files) return false;

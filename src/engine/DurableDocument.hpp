@@ -7,6 +7,7 @@
 
 #include "engine/DateTime.hpp"
 #include "engine/FileSystem.hpp"
+#include "engine/KeyValueFile.hpp"
 #include "engine/Lifetime.hpp"
 
 namespace pv {
@@ -33,6 +34,11 @@ public:
     Source Load(const Reader& read);
     // Writes the whole text durably; logs and returns false on failure (the files on disk stay as they were).
     bool Write(std::string_view text);
+    // After values of a loaded file were mended: keeps the file as it was loaded (`loadedText`) beside it
+    // as a damaged copy, once per run, and logs one line per repair naming the file, the key, what was
+    // wrong and the value used. The caller then writes the mended document.
+    void ReportRepairs(const std::vector<KeyValueFile::Repair>& repairs, std::string_view loadedText);
+
     // Removes the file and its backup; damaged copies stay. True when both are gone.
     bool Delete();
     bool Exists();
@@ -59,6 +65,8 @@ private:
     bool _writable = true;
     bool _reportedLostFileSystem = false;
     bool _reportedReadOnly = false;
+    // Where the file as it was before its values were mended is kept; empty until then.
+    std::string _keptCopy;
 };
 
 }  // namespace pv

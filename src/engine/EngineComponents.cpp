@@ -154,16 +154,21 @@ void BuildSpriteRenderer(GameObject& object, const json& spec, BuildContext& ctx
 }
 
 void BuildTextRenderer(GameObject& object, const json& spec, BuildContext& ctx) {
-    prefab::CheckKnownFields(spec,
-                             {"text", "fontSize", "font", "alignment", "verticalAlignment", "inlineSprites",
-                              "color", "sortingLayer", "order", "maskInteraction", "enabled"},
-                             object, ctx);
+    prefab::CheckKnownFields(
+        spec,
+        {"text", "fontSize", "font", "alignment", "verticalAlignment", "inlineSprites", "outlineColor",
+         "outlineWidth", "color", "sortingLayer", "order", "maskInteraction", "enabled"},
+        object, ctx);
     auto& text = object.AddComponent<TextRenderer>();
     std::string s;
     if (prefab::ReadString(spec, "text", s, object, ctx)) text.SetText(std::move(s));
     float size = 1;
     if (ReadNonNegative(spec, "fontSize", size, object, ctx, true)) text.SetFontSize(size);
     if (prefab::ReadString(spec, "font", s, object, ctx)) text.SetFont(std::move(s));
+    Color outline;
+    if (prefab::ReadColor(spec, "outlineColor", outline, object, ctx)) text.SetOutlineColor(outline);
+    float width = 0;
+    if (ReadNonNegative(spec, "outlineWidth", width, object, ctx)) text.SetOutlineWidth(width);
     static const EnumName<TextAlignment> kAlignments[] = {
         {"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}};
     static const EnumName<TextVerticalAlignment> kVertical[] = {{"Top", TextVerticalAlignment::Top},

@@ -267,12 +267,27 @@ std::string KeyValueFile::Serialize() const {
     return out;
 }
 
+std::string KeyValueFile::ValueText(const Value& value) {
+    std::string out;
+    std::visit(AppendValue{out}, value);
+    return out;
+}
+
+std::vector<KeyValueFile::Repair> KeyValueFile::RepairValues(const Checker& check) {
+    std::vector<Repair> repairs;
+    for (auto& [key, value] : _values) {
+        if (auto mended = check(key, value)) {
+            value = std::move(mended->first);
+            repairs.push_back(Repair{key, std::move(mended->second), ValueText(value)});
+        }
+    }
+    return repairs;
+}
+
 bool KeyValueFile::Parse(std::string_view text, KeyValueFile& out, std::string& error) {
     json document;
-    try {
-        document = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        error = text.empty() ? "the file is empty" : std::string("not valid JSON: ") + e.what();
+    if (!JsonReader::Parse(text, kLimits, document, error)) {
+        if (text.empty()) error = "the file is empty";
         return false;
     }
     if (!document.is_object()) {

@@ -2,13 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "engine/DateTime.hpp"
+#include "engine/JsonReader.hpp"
 
 namespace pv {
 
@@ -33,6 +37,8 @@ public:
     enum class ValueType { Bool, Int32, Int64, Double, DateTime, Enum, StringList, String };
 
     static constexpr int kVersion = 1;
+    // Far above any real save (a full one is ~120 KB), far below what would hurt to read.
+    static constexpr JsonReader::Limits kLimits{8u << 20, 16, 1000000};
 
     static ValueType TypeOf(const Value& value) { return static_cast<ValueType>(value.index()); }
     // The name written in the file: "bool", "int32", "int64", "double", "datetime", "enum", "strings",
@@ -54,6 +60,21 @@ public:
     // which JSON cannot hold, are written as the strings "inf", "-inf" and "nan". Text that is not
     // valid UTF-8 is written with replacement characters.
     std::string Serialize() const;
+
+    // The value as the file writes it: 3, 1.5, "nan", "2026-12-23T10:05:00", "Max".
+    static std::string ValueText(const Value& value);
+
+    // One value replaced by a check: the key, what was wrong, and the text of the value now held.
+    struct Repair {
+        std::string key;
+        std::string problem;
+        std::string now;
+    };
+    // The replacement for a value and why, or nothing when the value is fine.
+    using Checker = std::function<std::optional<std::pair<Value, std::string>>(const std::string& key,
+                                                                               const Value& value)>;
+    // Runs the check over every value and replaces the ones it mends; what it did, in key order.
+    std::vector<Repair> RepairValues(const Checker& check);
 
     // Reads a whole document. Any problem (bad JSON, unknown version or type, a value that does not fit
     // its type) rejects the whole text: `out` is left untouched and `error` says what was wrong.

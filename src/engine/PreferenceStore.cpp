@@ -31,6 +31,7 @@ PreferenceStore::PreferenceStore(FileSystem& fileSystem, std::string folder, std
             }
         }
         _values = std::move(read);
+        _loadedText = std::string(text);
         return true;
     });
 }
@@ -49,6 +50,14 @@ int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     if (auto* number = std::get_if<int32_t>(value)) return *number;
     LogWrongType(key, *value, "int32");
     return defaultValue;
+}
+
+int PreferenceStore::CheckValues(const KeyValueFile::Checker& check) {
+    std::vector<KeyValueFile::Repair> repairs = _values.RepairValues(check);
+    if (repairs.empty()) return 0;
+    _document.ReportRepairs(repairs, _loadedText);
+    Write();
+    return static_cast<int>(repairs.size());
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }

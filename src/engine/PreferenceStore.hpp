@@ -31,12 +31,17 @@ public:
 
     const std::string& Path() const { return _document.Path(); }
 
+    // Mends the values the check refuses, logs each, keeps the file as it was aside once and writes
+    // the mended store. The repairs made.
+    int CheckValues(const KeyValueFile::Checker& check);
+
 private:
     void Set(const std::string& key, KeyValueFile::Value value);
     void Write();
 
     DurableDocument _document;
     KeyValueFile _values;
+    std::string _loadedText;
 };
 
 }  // namespace pv

@@ -38,6 +38,13 @@ public:
     TextVerticalAlignment VerticalAlignment() const { return _verticalAlignment; }
     void SetVerticalAlignment(TextVerticalAlignment a) { _verticalAlignment = a; }
 
+    // A ring of `OutlineColor` drawn round every glyph, `OutlineWidth` local units thick (0: none), so a
+    // light text stays readable on any ground behind it. Inline sprites get none.
+    Color OutlineColor() const { return _outlineColor; }
+    void SetOutlineColor(Color color) { _outlineColor = color; }
+    float OutlineWidth() const { return _outlineWidth; }
+    void SetOutlineWidth(float width) { _outlineWidth = width > 0 ? width : 0.0f; }
+
     // The images of <sprite=N>, by N. A renderer without its own list uses the shared one.
     void SetInlineSprites(std::vector<std::string> images) { _inlineSprites = std::move(images); }
     static void SetDefaultInlineSprites(std::vector<std::string> images);
@@ -49,6 +56,8 @@ private:
     std::vector<RichTextRun> _runs;
     std::string _font;
     std::vector<std::string> _inlineSprites;
+    Color _outlineColor = Color::Black();
+    float _outlineWidth = 0.0f;
     float _fontSize = 1.0f;
     TextAlignment _alignment = TextAlignment::Center;
     TextVerticalAlignment _verticalAlignment = TextVerticalAlignment::Middle;

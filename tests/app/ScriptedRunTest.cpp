@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace pv {
 namespace {
@@ -108,6 +111,88 @@ TEST_F(ScriptedRunTest, AWindowDrawsOffScreenWithTheOffscreenDriver) {
                                                                     << r.output;
     EXPECT_NE(r.output.find("Exit date:"), std::string::npos) << r.output;
     EXPECT_EQ(PngSize(shot), std::make_pair(720, 1280));
+}
+
+// Time away as a script acts it out: the bot plays the first minutes (which completes the step that
+// unlocks the offer), then the app is paused, the device clock jumps and the app comes back. Each
+// return checks the reward: hours away capped at 8, the whole threshold at the cap, nothing after the
+// clock went back.
+TEST_F(ScriptedRunTest, OfflineEarningsFollowTheHoursAwayThroughClockJumps) {
+    const std::string script = Write("away.txt",
+                                     "at 150 pause\nat 150.2 clock +600\nat 150.4 resume\n"
+                                     "at 160 pause\nat 160.2 clock +7200\nat 160.4 resume\n"
+                                     "at 170 pause\nat 170.2 clock +100000\nat 170.4 resume\n"
+                                     "at 180 pause\nat 180.2 clock -3600\nat 180.4 resume\n");
+    RunResult r = RunGame("", "--headless --bot --seed 5 --step 0.1 --seconds 185 " + DataDir() + " --script " + script);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    // Each check: "Can claim", "Last visited", "Hours since last sessions", "Reward: short (Max possible:
+    // short)", "Reward: plain".
+    std::vector<std::vector<std::string>> checks;
+    std::istringstream in(r.output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("[Offline Bonus] Can claim: ", 0) == 0) checks.emplace_back();
+        if (!checks.empty() && line.rfind("[Offline Bonus] ", 0) == 0) checks.back().push_back(line.substr(16));
+    }
+    ASSERT_GE(checks.size(), 4u) << r.output;
+    checks.erase(checks.begin(), checks.end() - 4);
+    const struct {
+        const char* claim;
+        const char* hours;
+        double fraction;  // of the cap
+    } expected[] = {{"True", "0.17 (2.08%)", 600.4 / 3600 / 8},
+                    {"True", "2.00 (25.00%)", 7200.4 / 3600 / 8},
+                    {"True", "8.00 (100.00%)", 1},
+                    {"False", "-1.00 (-12.50%)", 0}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<std::string>& c = checks[static_cast<size_t>(i)];
+        ASSERT_EQ(c.size(), 5u);
+        EXPECT_EQ(c[0], std::string("Can claim: ") + expected[i].claim);
+        EXPECT_EQ(c[2], std::string("Hours since last sessions: ") + expected[i].hours);
+        const double max = std::stod(c[3].substr(c[3].find("(Max possible: ") + 15));
+        const double reward = std::stod(c[4].substr(std::string("Reward: ").size()));
+        EXPECT_GT(max, 1);
+        EXPECT_NEAR(reward, max * expected[i].fraction, max * 0.001) << c[3];
+        EXPECT_LE(reward, max);
+    }
+    EXPECT_EQ(r.output.find("rror"), std::string::npos) << "nothing breaks";
+}
+
+// Sound in the window: SDL's disk driver writes what would be heard. A minute of the bot's play is
+// not silent; with the sound switch off in the save it is.
+TEST_F(ScriptedRunTest, AWindowPlaysTheGamesSoundUnlessTheSwitchIsOff) {
+    auto audible = [this](bool enabled, bool& skipped) {
+        const fs::path data = dir / (enabled ? "on" : "off");
+        const fs::path audio = dir / (enabled ? "on.raw" : "off.raw");
+        fs::create_directories(data);
+        if (!enabled)
+            std::ofstream(data / "plumvane")
+                << R"({"version":1,"values":{"audio_enabled":{"type":"bool","value":false}}})";
+        RunResult r = RunGame("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio.string(),
+                              "--bot --seconds 60 --seed 2 --step 0.05 --data-dir " + data.string());
+        if (r.exitCode == 1 && r.output.find("cannot open a window") != std::string::npos) {
+            skipped = true;
+            return std::make_pair(0LL, 0LL);
+        }
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("No sound device"), std::string::npos) << r.output;
+        std::ifstream in(audio, std::ios::binary);
+        long long samples = 0, loud = 0;
+        int16_t sample = 0;
+        while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+            ++samples;
+            loud += sample != 0 ? 1 : 0;
+        }
+        return std::make_pair(samples, loud);
+    };
+    bool skipped = false;
+    const auto on = audible(true, skipped);
+    if (skipped) GTEST_SKIP() << "no video driver starts, not even offscreen";
+    EXPECT_GT(on.first, 0) << "the disk driver wrote the mix";
+    EXPECT_GT(on.second, on.first / 100) << "music and effects are heard";
+    const auto off = audible(false, skipped);
+    EXPECT_EQ(off.second, 0) << "the switch off is silence (" << off.first << " samples written)";
 }
 
 TEST_F(ScriptedRunTest, NoDisplayExplainsWhatToDo) {

@@ -198,8 +198,12 @@ void SdlRenderer::Placeholder(const Vector2 c[4], float alpha) {
 
 void SdlRenderer::DrawText(const DrawList& list, const DrawItem& item) {
     if (item.runCount == 0 || !(item.fontPixels >= 1.0f)) return;
-    const SdlTextCache::Face face = _texts.Font(item.font, static_cast<int>(std::lround(item.fontPixels)));
+    const int pixels = static_cast<int>(std::lround(item.fontPixels));
+    const SdlTextCache::Face face = _texts.Font(item.font, pixels);
     if (face.font == nullptr) return;
+    const int outline = item.outlineColor.a > 0 ? static_cast<int>(std::lround(item.outlinePixels)) : 0;
+    const SdlTextCache::Face ring =
+        outline > 0 ? _texts.Font(item.font, pixels, outline) : SdlTextCache::Face{};
     const float lineHeight = static_cast<float>(face.lineHeight);
 
     // Lay the runs out in rows (a newline starts one), in pixels from the text's top left.
@@ -229,6 +233,7 @@ void SdlRenderer::DrawText(const DrawList& list, const DrawItem& item) {
             if (!part.empty()) {
                 Piece p;
                 p.line = _texts.Text(face, part);
+                if (ring.font != nullptr) p.ring = _texts.Text(ring, part);
                 p.color = run.color;
                 p.width = static_cast<float>(p.line.width);
                 p.x = _rowWidths.back();
@@ -258,13 +263,29 @@ void SdlRenderer::DrawText(const DrawList& list, const DrawItem& item) {
         return Vector2{origin.x + ex.x * x + ey.x * y, origin.y + ex.y * x + ey.y * y};
     };
 
-    for (const Piece& p : _pieces) {
+    auto place = [&](const Piece& p, float& x0, float& rowTop) {
         const float rowWidth = _rowWidths[static_cast<size_t>(p.row)];
         const float left = item.alignment == TextAlignment::Left     ? 0.0f
                            : item.alignment == TextAlignment::Center ? -rowWidth * 0.5f
                                                                      : -rowWidth;
-        const float x0 = std::round(left + p.x);
-        const float rowTop = std::round(top + lineHeight * static_cast<float>(p.row));
+        x0 = std::round(left + p.x);
+        rowTop = std::round(top + lineHeight * static_cast<float>(p.row));
+    };
+    // Every ring before any fill, so one piece's ring never covers the next one's letters.
+    for (const Piece& p : _pieces) {
+        if (p.icon || p.ring.texture == nullptr) continue;
+        float x0 = 0, rowTop = 0;
+        place(p, x0, rowTop);
+        const float o = static_cast<float>(outline);
+        const float w = static_cast<float>(p.ring.width), h = static_cast<float>(p.ring.height);
+        const float y0 = rowTop + std::round((lineHeight - static_cast<float>(p.line.height)) * 0.5f) - o;
+        const Vector2 quad[4] = {at(x0 - o, y0), at(x0 - o + w, y0), at(x0 - o + w, y0 + h),
+                                 at(x0 - o, y0 + h)};
+        DrawTexture(p.ring.texture, quad, item.outlineColor);
+    }
+    for (const Piece& p : _pieces) {
+        float x0 = 0, rowTop = 0;
+        place(p, x0, rowTop);
         if (p.icon) {
             const float size = lineHeight * 0.9f;
             const float y0 = rowTop + (lineHeight - size) * 0.5f;

@@ -55,7 +55,8 @@ private:
     // One text's layout, kept between calls so a frame allocates nothing once texts settle.
     struct Piece {
         SdlTextCache::Line line;
-        std::string_view image;  // an inline icon
+        SdlTextCache::Line ring;  // the outline behind it, if the text has one
+        std::string_view image;   // an inline icon
         bool icon = false;
         Color color;
         float x = 0, width = 0;

@@ -82,18 +82,20 @@ const SdlTextCache::FontFile& SdlTextCache::File(std::string_view name) {
     return _files.emplace(std::string(name), std::move(file)).first->second;
 }
 
-SdlTextCache::Face SdlTextCache::Font(std::string_view name, int pixels) {
+SdlTextCache::Face SdlTextCache::Font(std::string_view name, int pixels, int outline) {
     if (!_ttf) return {};
     pixels = std::clamp(pixels, 1, MaxPixels);
+    outline = std::clamp(outline, 0, MaxOutline);
     const FontFile& file = File(name);
     if (file.path.empty()) return {};
-    std::string key = file.path + "|" + std::to_string(pixels);
+    std::string key = file.path + "|" + std::to_string(pixels) + "|" + std::to_string(outline);
     auto it = _fonts.find(key);
     if (it == _fonts.end()) {
         int points = std::max(1, static_cast<int>(std::lround(pixels / file.heightPerPoint)));
         TTF_Font* font = TTF_OpenFont(file.path.c_str(), points);
         if (font == nullptr) return {};
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        if (outline > 0) TTF_SetFontOutline(font, outline);
         const auto id = static_cast<std::uint32_t>(_fonts.size() + 1);
         it = _fonts.emplace(std::move(key), Opened{std::unique_ptr<TTF_Font, FontCloser>(font), pixels, id})
                  .first;

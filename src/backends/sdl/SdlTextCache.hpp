@@ -35,8 +35,9 @@ public:
         std::uint32_t id = 0;
     };
     // The font at a line height of `pixels` (clamped to 1..MaxPixels), or no font at all when neither
-    // it nor any default is found (logged once).
-    Face Font(std::string_view name, int pixels);
+    // it nor any default is found (logged once). With an `outline` (pixels, at most MaxOutline) its
+    // glyphs are drawn that much fatter all round: the ring behind an outlined text.
+    Face Font(std::string_view name, int pixels, int outline = 0);
 
     struct Line {
         SDL_Texture* texture = nullptr;
@@ -49,6 +50,7 @@ public:
     void EndFrame(std::uint32_t frames = 120);
 
     static constexpr int MaxPixels = 512;
+    static constexpr int MaxOutline = 16;
     std::size_t TextureCount() const { return _lines.size(); }
 
 private:

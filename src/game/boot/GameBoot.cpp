@@ -5,6 +5,7 @@
 #include "engine/Log.hpp"
 #include "game/boot/GameComponents.hpp"
 #include "game/boot/GameManager.hpp"
+#include "game/boot/SaveValueLimits.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/OfflineBonus.hpp"
 #include "game/economy/DoubleExtensions.hpp"
@@ -41,6 +42,7 @@ GameBoot::GameBoot(Engine& engine) {
     if (GameObject* interface = LevelLoader::Reference("interfaceModule"))
         setup.interfaceModule = interface->GetComponent<InterfaceModule>();
     if (level) Game::SetLocationCount(static_cast<int>(LevelLoader::Locations().size()));
+    InstallSaveValueLimits();
     for (GameObject* object : LevelLoader::References("stages"))
         if (Stage* stage = object->GetComponent<Stage>()) setup.stages.emplace_back(*stage);
     if (GameObject* school = LevelLoader::Reference("flyingSchool"))

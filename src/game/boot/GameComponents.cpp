@@ -3,6 +3,7 @@
 #include "game/interface/buttons/ButtonComponents.hpp"
 #include "game/interface/hud/HudComponents.hpp"
 #include "game/interface/scroll/ScrollComponents.hpp"
+#include "game/interface/windows/UpgradeWindowComponents.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
 #include "game/services/ServiceComponents.hpp"
 #include "game/world/WorldComponents.hpp"
@@ -21,6 +22,8 @@ void RegisterGameComponents() {
     RegisterScrollComponents();
     // The windows, the backdrop, the loading screen and the screen anchors.
     RegisterWindowComponents();
+    // The upgrade windows and the buttons that open them.
+    RegisterUpgradeWindowComponents();
 }
 
 void ResetComponentStatics() {
@@ -28,6 +31,7 @@ void ResetComponentStatics() {
     ResetButtonStatics();
     ResetScrollStatics();
     ResetWindowStatics();
+    ResetUpgradeWindowStatics();
 }
 
 }  // namespace pv

@@ -9,6 +9,7 @@
 #include "game/core/HookOrder.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/core/RemoteConfigModule.hpp"
+#include "game/economy/BalanceValidation.hpp"
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/EconomyRemoteVariables.hpp"
 #include "game/economy/ExperienceModule.hpp"
@@ -19,15 +20,15 @@
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
+#include "game/world/Bus.hpp"
 #include "game/world/CameraSettingsModule.hpp"
+#include "game/world/FlyingSchool.hpp"
 #include "game/world/ILocationSprites.hpp"
 #include "game/services/ISoundEffects.hpp"
 #include "game/world/IWindows.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/ManagerViewBase.hpp"
 #include "game/world/Map.hpp"
-#include "game/world/Bus.hpp"
-#include "game/world/FlyingSchool.hpp"
 #include "game/world/Nest.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/SchoolManager.hpp"
@@ -66,7 +67,8 @@ void AppendWorldRemoteVariables(std::vector<RemoteVariableInfo>& out) {
     out.push_back(RemoteVar("stage_managers_params", &StageManager::_parameters, "pv::StageManager",
                             "_parameters", persistent));
     out.push_back(RemoteVar("stage_manager_max_level", &StageManager::maxLevel, "pv::StageManager",
-                            "maxLevel", persistent));
+                            "maxLevel", persistent,
+                            BalanceValidation::MaxLevelCheck("stage_manager_max_level")));
     out.push_back(RemoteVar("stage_booster_cooldown", &StageManager::_boosterCooldown, "pv::StageManager",
                             "_boosterCooldown"));
     out.push_back(RemoteVar("stage_booster_duration", &StageManager::_boosterDuration, "pv::StageManager",
@@ -78,7 +80,8 @@ void AppendWorldRemoteVariables(std::vector<RemoteVariableInfo>& out) {
     out.push_back(RemoteVar("school_manager_params", &SchoolManager::_params, "pv::SchoolManager", "_params",
                             persistent));
     out.push_back(RemoteVar("school_manager_max_level", &SchoolManager::maxLevel, "pv::SchoolManager",
-                            "maxLevel", persistent));
+                            "maxLevel", persistent,
+                            BalanceValidation::MaxLevelCheck("school_manager_max_level")));
     out.push_back(RemoteVar("school_booster_cooldown", &SchoolManager::_boosterCooldown, "pv::SchoolManager",
                             "_boosterCooldown"));
     out.push_back(RemoteVar("school_booster_duration", &SchoolManager::_boosterDuration, "pv::SchoolManager",
@@ -105,9 +108,8 @@ void AppendWorldRemoteVariables(std::vector<RemoteVariableInfo>& out) {
 
 std::vector<ProvidedModuleInfo> ProvidedModules() {
     auto member = [](const char* className, const char* memberName, auto pointer) {
-        return ProvidedModuleInfo{className, memberName, [pointer](GameManager& manager) -> IModule* {
-                                      return manager.*pointer;
-                                  }};
+        return ProvidedModuleInfo{className, memberName,
+                                  [pointer](GameManager& manager) -> IModule* { return manager.*pointer; }};
     };
     return {
         member("BirdsModule", "birdsModule", &GameManager::birdsModule),
@@ -160,20 +162,23 @@ std::vector<ModuleReferenceInfo> ModuleReferences() {
         ModuleRef(&WorldFeedback::_audioModule, "AudioModule", "_audioModule", "WorldFeedback",
                   "pv::WorldFeedback"),
         ModuleRef(&Bus::_referenceModule, "ReferenceModule", "_referenceModule", "Bus", "pv::Bus"),
-        ModuleRef(&FlyingSchool::_birdsModule, "BirdsModule", "_birdsModule", "FlyingSchool", "pv::FlyingSchool"),
+        ModuleRef(&FlyingSchool::_birdsModule, "BirdsModule", "_birdsModule", "FlyingSchool",
+                  "pv::FlyingSchool"),
         ModuleRef(&FlyingSchool::_currencyModule, "CurrencyModule", "_currencyModule", "FlyingSchool",
                   "pv::FlyingSchool"),
         ModuleRef(&FlyingSchool::_experienceModule, "ExperienceModule", "_experienceModule", "FlyingSchool",
                   "pv::FlyingSchool"),
         ModuleRef(&FlyingSchool::_interfaceModule, "InterfaceModule", "_interfaceModule", "FlyingSchool",
                   "pv::FlyingSchool"),
-        ModuleRef(&Airship::_interfaceModule, "InterfaceModule", "_interfaceModule", "Airship", "pv::Airship"),
+        ModuleRef(&Airship::_interfaceModule, "InterfaceModule", "_interfaceModule", "Airship",
+                  "pv::Airship"),
         ModuleRef(&Airship::_audioModule, "AudioModule", "_audioModule", "Airship", "pv::Airship"),
         ModuleRef(&CameraSettingsModule::_referenceModule, "ReferenceModule", "_referenceModule",
                   "CameraSettingsModule", "pv::CameraSettingsModule"),
         ModuleRef(&Location::_experienceModule, "ExperienceModule", "_experienceModule", "Location",
                   "pv::Location"),
-        ModuleRef(&Location::_currencyModule, "CurrencyModule", "_currencyModule", "Location", "pv::Location"),
+        ModuleRef(&Location::_currencyModule, "CurrencyModule", "_currencyModule", "Location",
+                  "pv::Location"),
         ModuleRef(&Map::_experienceModule, "ExperienceModule", "_experienceModule", "Map", "pv::Map"),
         ModuleRef(&Map::_currencyModule, "CurrencyModule", "_currencyModule", "Map", "pv::Map"),
         ModuleRef(&Map::_audio, "AudioModule", "_audio", "Map", "pv::Map"),
@@ -205,7 +210,8 @@ std::vector<HookListenerInfo> Listeners() {
 
         ObjectListener<StageScroll, &StageScroll::ResetToInitialPosition>(H::OnLocationReady, "StageScroll",
                                                                           "ResetToInitialPosition"),
-        ObjectListener<Location, &Location::OnLocationReady>(H::OnLocationReady, "Location", "OnLocationReady"),
+        ObjectListener<Location, &Location::OnLocationReady>(H::OnLocationReady, "Location",
+                                                             "OnLocationReady"),
         ObjectListener<FlyingSchool, &FlyingSchool::OnLocationReady>(H::OnLocationReady, "FlyingSchool",
                                                                      "OnLocationReady"),
         ObjectListener<Nest, &Nest::OnLocationReady>(H::OnLocationReady, "Nest", "OnLocationReady"),
@@ -253,8 +259,9 @@ std::vector<HookListenerInfo> Listeners() {
 std::vector<RemoteVariableInfo> RemoteVariables() {
     std::vector<RemoteVariableInfo> variables;
     AppendEconomyRemoteVariables(variables);
-    variables.push_back(RemoteVar("ranks_experience", &ExperienceModule::_ranksExperience,
-                                  "pv::ExperienceModule", "_ranksExperience", true));
+    variables.push_back(RemoteVar(
+        "ranks_experience", &ExperienceModule::_ranksExperience, "pv::ExperienceModule", "_ranksExperience",
+        true, BalanceCheck<std::vector<std::vector<double>>>(&BalanceValidation::RanksExperience)));
     AppendRewardRemoteVariables(variables);
     AppendWorldRemoteVariables(variables);
     AppendMissionRemoteVariables(variables);
@@ -283,7 +290,8 @@ GameTables GameTables::Default() {
     AppendServiceListeners(listeners);
     for (const auto& row : HookListenerOrder()) {
         for (auto& info : listeners)
-            if (info.hook == row.hook && info.className == row.className && info.functionName == row.functionName)
+            if (info.hook == row.hook && info.className == row.className &&
+                info.functionName == row.functionName)
                 tables.hookListeners.push_back(info);
     }
     if (tables.hookListeners.size() != listeners.size())

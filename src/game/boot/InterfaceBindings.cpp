@@ -1,10 +1,21 @@
 #include "game/boot/InterfaceBindings.hpp"
 
 #include "game/core/ReferenceModule.hpp"
+#include "game/economy/CurrencyModule.hpp"
+#include "game/economy/ExperienceModule.hpp"
+#include "game/interface/buttons/OpenFlyingSchoolUpgradeButton.hpp"
+#include "game/interface/buttons/OpenNestsUpgradeButton.hpp"
+#include "game/interface/buttons/OpenReceptionUpgradeButton.hpp"
+#include "game/interface/hud/CurrencyDisplay.hpp"
 #include "game/interface/hud/InterfacePosition.hpp"
+#include "game/interface/hud/RankDisplay.hpp"
+#include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/InterfaceWindow.hpp"
 #include "game/interface/windows/LoadingScreen.hpp"
+#include "game/interface/windows/ReceptionUpgradeWindow.hpp"
+#include "game/services/SDKManager.hpp"
+#include "game/world/BirdsModule.hpp"
 #include "game/world/CameraSettingsModule.hpp"
 
 namespace pv {
@@ -17,15 +28,62 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "InterfaceWindow", "pv::InterfaceWindow"));
     out.push_back(ModuleRef(&InterfaceWindow::_cameraSettingsModule, "CameraSettingsModule",
                             "_cameraSettingsModule", "InterfaceWindow", "pv::InterfaceWindow"));
+    // The counters.
+    out.push_back(ModuleRef(&CurrencyDisplay::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "CurrencyDisplay", "pv::CurrencyDisplay"));
+    out.push_back(ModuleRef(&RankDisplay::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "RankDisplay", "pv::RankDisplay"));
+    // The rewarded videos' events carry the mission number.
+    out.push_back(ModuleRef(&SDKManager::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "SDKManager", "pv::SDKManager"));
     out.push_back(ModuleRef(&InterfacePosition::_camera, "CameraSettingsModule", "_camera",
                             "InterfacePosition", "pv::InterfacePosition"));
+    // Upgrade windows and their open buttons.
+    out.push_back(ModuleRef(&OpenUpgradesButton::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "OpenUpgradesButton", "pv::OpenUpgradesButton"));
+    out.push_back(ModuleRef(&OpenUpgradesButton::_interfaceModule, "InterfaceModule", "_interfaceModule",
+                            "OpenUpgradesButton", "pv::OpenUpgradesButton"));
+    out.push_back(ModuleRef(&OpenFlyingSchoolUpgradeButton::_referenceModule, "ReferenceModule",
+                            "_referenceModule", "OpenFlyingSchoolUpgradeButton",
+                            "pv::OpenFlyingSchoolUpgradeButton"));
+    out.push_back(ModuleRef(&UpgradeWindowBase::_currencyModule, "CurrencyModule", "currencyModule",
+                            "UpgradeWindowBase", "pv::UpgradeWindowBase"));
+    out.push_back(ModuleRef(&FlyingSchoolUpgradeWindow::_referenceModule, "ReferenceModule",
+                            "_referenceModule", "FlyingSchoolUpgradeWindow",
+                            "pv::FlyingSchoolUpgradeWindow"));
+    out.push_back(ModuleRef(&ReceptionUpgradeWindow::_birdsModule, "BirdsModule", "_birdsModule",
+                            "ReceptionUpgradeWindow", "pv::ReceptionUpgradeWindow"));
 }
 
 void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
     using H = HookKind;
     // Window framework.
+    // The counters.
+    out.push_back(ObjectListener<CurrencyDisplay, &CurrencyDisplay::Refresh>(H::OnGameReady,
+                                                                             "CurrencyDisplay", "Refresh"));
+    out.push_back(ObjectListener<RankDisplay, &RankDisplay::RefreshRank>(H::OnLocationReady, "RankDisplay",
+                                                                         "RefreshRank"));
+    out.push_back(ObjectListener<RankDisplay, &RankDisplay::RefreshProgressBar>(
+        H::OnLocationReady, "RankDisplay", "RefreshProgressBar"));
+    out.push_back(ObjectListener<RankDisplay, &RankDisplay::SetLocationName>(
+        H::OnLocationReady, "RankDisplay", "SetLocationName"));
     out.push_back(ObjectListener<LoadingScreen, &LoadingScreen::OnGameReady>(H::OnGameReady, "LoadingScreen",
                                                                              "OnGameReady"));
+    // Upgrade windows and their open buttons.
+    out.push_back(ObjectListener<FlyingSchoolUpgradeWindow, &FlyingSchoolUpgradeWindow::OnLocationReady>(
+        H::OnLocationReady, "FlyingSchoolUpgradeWindow", "OnLocationReady"));
+    out.push_back(ObjectListener<OpenFlyingSchoolUpgradeButton, &OpenUpgradesButton::OnLocationReady>(
+        H::OnLocationReady, "OpenFlyingSchoolUpgradeButton", "OnLocationReady"));
+    out.push_back(ObjectListener<OpenNestsUpgradeButton, &OpenUpgradesButton::OnLocationReady>(
+        H::OnLocationReady, "OpenNestsUpgradeButton", "OnLocationReady"));
+    out.push_back(ObjectListener<OpenReceptionUpgradeButton, &OpenUpgradesButton::OnLocationReady>(
+        H::OnLocationReady, "OpenReceptionUpgradeButton", "OnLocationReady"));
+    out.push_back(ObjectListener<OpenFlyingSchoolUpgradeButton, &OpenUpgradesButton::OnGameReady>(
+        H::OnGameReady, "OpenFlyingSchoolUpgradeButton", "OnGameReady"));
+    out.push_back(ObjectListener<OpenNestsUpgradeButton, &OpenUpgradesButton::OnGameReady>(
+        H::OnGameReady, "OpenNestsUpgradeButton", "OnGameReady"));
+    out.push_back(ObjectListener<OpenReceptionUpgradeButton, &OpenUpgradesButton::OnGameReady>(
+        H::OnGameReady, "OpenReceptionUpgradeButton", "OnGameReady"));
 }
 
 }  // namespace pv

@@ -112,7 +112,8 @@ inline ModuleReferenceInfo PerObjectModuleRef(std::string moduleClass, std::stri
 }
 
 // A per-object listener on a world-object (component) class.
-template <class T, void (T::*Fn)()>
+// `Fn` may be a member of a base of T: a hook of a shared base runs on each kind's own objects.
+template <class T, auto Fn>
 HookListenerInfo ObjectListener(HookKind hook, std::string className, std::string functionName) {
     HookListenerInfo info;
     info.hook = hook;

@@ -29,13 +29,20 @@ float Checked(float value, const char* key) {
     return 0.0f;
 }
 
-// The shortest text that reads back as the same double, as a plain number is written in the log.
+// The shortest text that reads back as the same double, in positional notation unless the number is
+// very large or very small, as a plain number is written in the log ("630", "13.133749756962061").
 std::string Plain(double value) {
-    char text[40];
-    for (int precision = 1; precision <= 17; ++precision) {
+    char text[64];
+    int precision = 1;
+    for (; precision < 17; ++precision) {
         std::snprintf(text, sizeof text, "%.*g", precision, value);
         if (std::strtod(text, nullptr) == value) break;
     }
+    const int exponent = value == 0 || !std::isfinite(value) ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    if (exponent >= -5 && exponent < 15)
+        std::snprintf(text, sizeof text, "%.*f", std::max(0, precision - 1 - exponent), value);
+    else
+        std::snprintf(text, sizeof text, "%.*g", precision, value);
     return text;
 }
 

@@ -1,7 +1,6 @@
 #include "game/core/RemoteConfigModule.hpp"
 
 #include <chrono>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.hpp"
@@ -24,11 +23,10 @@ bool RemoteConfigModule::LoadDefaults() {
     if (!text) return true;  // absent: every variable reports its missing key
 
     nlohmann::ordered_json document;
-    try {
-        document = nlohmann::ordered_json::parse(*text);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("[Remote Config] Couldn't read ") + Resources::PathOf(ConfigFileName) +
-                   ": not valid JSON (" + e.what() + "). The game cannot start without its balance.");
+    std::string why;
+    if (!JsonReader::Parse(*text, kDefaultsLimits, document, why)) {
+        Log::Error(std::string("[Remote Config] Couldn't read ") + Resources::PathOf(ConfigFileName) + ": " +
+                   why + ". The game cannot start without its balance.");
         return false;
     }
     if (!document.is_object()) {
@@ -46,7 +44,8 @@ bool RemoteConfigModule::LoadDefaults() {
             textValue = value.dump();
         } else {
             // One bad entry must not take the whole balance down: skip it, its variable reports it.
-            Log::Error("[Remote Config] Ignoring entry " + it.key() + " in " + Resources::PathOf(ConfigFileName) +
+            Log::Error("[Remote Config] Ignoring entry " + it.key() + " in " +
+                       Resources::PathOf(ConfigFileName) +
                        ": its value must be a JSON string or number, not " + value.type_name() + ".");
             continue;
         }
@@ -63,12 +62,20 @@ const std::string* RemoteConfigModule::FindValue(const std::string& key) const {
     return nullptr;
 }
 
+void RemoteConfigModule::ReportRefused(const std::string& key, const std::string& why, const char* outcome) {
+    if (why.empty())
+        Log::Error("[Remote Config] Couldn't parse key " + key + ". Make sure it's correct.");
+    else
+        Log::Error("[Remote Config] Refused key " + key + ": " + why + "; the variable " + outcome);
+}
+
 void RemoteConfigModule::InjectValues() {
     const auto started = std::chrono::steady_clock::now();
     for (const RemoteVariableInfo& variable : GameCore::Tables().remoteVariables) {
         if (!variable.isStatic || !variable.assign) {
-            Log::Error("[Remote Config] Remote variable must be static! Value won't be loaded. Incorrect field: " +
-                       variable.fieldName + " in class " + variable.className);
+            Log::Error(
+                "[Remote Config] Remote variable must be static! Value won't be loaded. Incorrect field: " +
+                variable.fieldName + " in class " + variable.className);
             continue;
         }
         std::string key = variable.key;
@@ -78,13 +85,28 @@ void RemoteConfigModule::InjectValues() {
             Log::Error("[Remote Config] Missing remote variable key - " + key);
             continue;
         }
-        std::string text = *found;
-        if (variable.savePersistent) {
-            PreferenceStore& prefs = SaveModule::Preferences();
-            if (!prefs.HasKey(key)) prefs.SetString(key, text);
-            text = prefs.GetString(key, text);
+        const std::string& shipped = *found;
+        std::string why;
+        if (!variable.savePersistent) {
+            if (!variable.assign(shipped, why)) ReportRefused(key, why, "keeps its earlier value");
+            continue;
         }
-        if (!variable.assign(text)) Log::Error("[Remote Config] Couldn't parse key " + key + ". Make sure it's correct.");
+        // A persistent value is kept from its first start on, but only a value that passes its check:
+        // a bad one is never kept, and a kept one that no longer passes is replaced.
+        PreferenceStore& prefs = SaveModule::Preferences();
+        if (prefs.HasKey(key)) {
+            const std::string kept = prefs.GetString(key, shipped);
+            if (variable.assign(kept, why)) continue;
+            Log::Error("[Remote Config] The kept value of " + key + " in " + prefs.Path() + " is refused (" +
+                       (why.empty() ? std::string("it does not parse") : why) +
+                       "); replacing it with the one in " + Resources::PathOf(ConfigFileName));
+        }
+        if (variable.assign(shipped, why)) {
+            prefs.SetString(key, shipped);
+        } else {
+            ReportRefused(key, why, "is not kept");
+            prefs.DeleteKey(key);
+        }
     }
     const double elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -94,6 +116,8 @@ void RemoteConfigModule::InjectValues() {
 Task RemoteConfigModule::StartupSequence() {
     co_await Delay(1.0, TimeKind::Game);
     InjectValues();
+    // The balance bounds the saved levels, ranks and boosters: check them before anyone plays on them.
+    SaveModule::CheckValues();
     GameCore::NotifyListeners(HookKind::OnRemoteVariablesInitialized);
     Game::LoadLocation(SaveModule::CurrentLocationId());
     GameCore::NotifyListeners(HookKind::OnGameReady);

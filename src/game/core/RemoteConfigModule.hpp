@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/JsonReader.hpp"
 #include "engine/Task.hpp"
 #include "game/core/IModule.hpp"
 #include "game/core/RemoteVariable.hpp"
@@ -15,6 +16,8 @@ namespace pv {
 class RemoteConfigModule : public IModule, public IInitializableModule {
 public:
     static constexpr const char* ConfigFileName = "rcDefault";
+    // One flat object of key -> value text; its values hold the nested JSON as text.
+    static constexpr JsonReader::Limits kDefaultsLimits{1u << 20, 4, 20000};
 
     void Initialize() override;
 
@@ -33,6 +36,8 @@ private:
     // False when the resource exists but cannot be used at all.
     bool LoadDefaults();
     const std::string* FindValue(const std::string& key) const;
+    // The line of a value text that did not parse (`why` empty) or was refused by its check.
+    static void ReportRefused(const std::string& key, const std::string& why, const char* outcome);
     Task StartupSequence();
 
     std::vector<std::pair<std::string, std::string>> _variablesJson;

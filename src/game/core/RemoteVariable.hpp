@@ -3,14 +3,30 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "engine/JsonReader.hpp"
 
 namespace pv {
+
+// A value text of the balance (a list per location of lists per stage of records at most).
+inline constexpr JsonReader::Limits kBalanceValueLimits{1u << 20, 16, 200000};
+
+// Parses a value text into its field and checks it; false (field untouched) when the text does not
+// parse (`why` left empty) or its check refuses the value (`why` says what is wrong).
+struct RemoteVariableAssign {
+    std::function<bool(const std::string& text, std::string& why)> fn;
+    bool operator()(const std::string& text, std::string& why) const { return fn(text, why); }
+    bool operator()(const std::string& text) const {
+        std::string why;
+        return fn(text, why);
+    }
+    explicit operator bool() const { return static_cast<bool>(fn); }
+};
 
 // One declared remote variable: a class-wide field filled from the defaults' value text.
 struct RemoteVariableInfo {
@@ -19,8 +35,7 @@ struct RemoteVariableInfo {
     std::string className;  // full name of the declaring class, e.g. "pv::NestsMath"
     std::string fieldName;
     bool isStatic = true;
-    // Parses the value text into the field; false (field untouched) when the text does not fit.
-    std::function<bool(const std::string& text)> assign;
+    RemoteVariableAssign assign;
 };
 
 std::string ToLowerInvariant(std::string_view text);
@@ -32,38 +47,81 @@ const nlohmann::json* FindMemberIgnoreCase(const nlohmann::json& object, std::st
 // (the remote-config reader turns that into its "Couldn't parse key" line).
 template <class T>
 void ReadRecordField(const nlohmann::json& object, std::string_view name, T& out) {
-    if (!object.is_object()) throw nlohmann::json::type_error::create(302, "record must be a JSON object", &object);
+    if (!object.is_object())
+        throw nlohmann::json::type_error::create(302, "record must be a JSON object", &object);
     if (const nlohmann::json* member = FindMemberIgnoreCase(object, name)) out = member->get<T>();
 }
 
+// What a balance value must be beyond its type, by type: numbers finite and not negative (every
+// time, price, rate and count of the balance is), lists and records entry by entry, records through
+// their own Validate(). The first problem, or empty.
+template <class T>
+std::string CheckBalanceValue(const T& value) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!(value >= 0) || value > std::numeric_limits<T>::max())
+            return "is " + std::to_string(static_cast<double>(value)) +
+                   " (must be a finite number, 0 or more)";
+        return {};
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (value < 0) return "is " + std::to_string(value) + " (must be 0 or more)";
+        return {};
+    } else if constexpr (requires { value.Validate(); }) {
+        return value.Validate();
+    } else if constexpr (requires {
+                             value.size();
+                             value[0];
+                         } &&
+                         !std::is_same_v<T, std::string>) {
+        for (size_t i = 0; i < value.size(); ++i) {
+            std::string problem = CheckBalanceValue(value[i]);
+            if (!problem.empty())
+                return "[" + std::to_string(i) + "]" + (problem[0] == '[' ? "" : " ") + problem;
+        }
+        return {};
+    } else {
+        return {};
+    }
+}
+
+template <class T>
+using BalanceCheck = std::function<std::string(const T&)>;
+
+// `check` replaces the check by type for values whose meaning asks more (a highest level, increasing
+// thresholds); it should call CheckBalanceValue itself where that still holds.
 template <class T>
 RemoteVariableInfo RemoteVar(std::string_view key, T* field, std::string className, std::string fieldName,
-                             bool savePersistent = false) {
+                             bool savePersistent = false, BalanceCheck<T> check = {}) {
     RemoteVariableInfo info;
     info.key = ToLowerInvariant(key);
     info.savePersistent = savePersistent;
     info.className = std::move(className);
     info.fieldName = std::move(fieldName);
-    info.assign = [field](const std::string& text) -> bool {
+    info.assign.fn = [field, check](const std::string& text, std::string& why) -> bool {
+        why.clear();
         if constexpr (std::is_same_v<T, std::string>) {
             *field = text;
             return true;
         } else {
             try {
-                nlohmann::json parsed = nlohmann::json::parse(text);
+                nlohmann::json parsed;
+                std::string limit;
+                if (!JsonReader::Parse(text, kBalanceValueLimits, parsed, limit)) return false;
                 // A number field takes numbers only, and a whole-number field whole numbers only.
                 if constexpr (std::is_same_v<T, bool>) {
                     if (!parsed.is_boolean()) return false;
                 } else if constexpr (std::is_integral_v<T>) {
                     if (!parsed.is_number_integer()) return false;
-                    if (parsed.is_number_unsigned() ? parsed.get<uint64_t>() > uint64_t(std::numeric_limits<T>::max())
-                                                    : parsed.get<int64_t>() < int64_t(std::numeric_limits<T>::min()) ||
-                                                          parsed.get<int64_t>() > int64_t(std::numeric_limits<T>::max()))
+                    if (parsed.is_number_unsigned()
+                            ? parsed.get<uint64_t>() > uint64_t(std::numeric_limits<T>::max())
+                            : parsed.get<int64_t>() < int64_t(std::numeric_limits<T>::min()) ||
+                                  parsed.get<int64_t>() > int64_t(std::numeric_limits<T>::max()))
                         return false;
                 } else if constexpr (std::is_floating_point_v<T>) {
                     if (!parsed.is_number()) return false;
                 }
                 T value = parsed.get<T>();
+                why = check ? check(value) : CheckBalanceValue(value);
+                if (!why.empty()) return false;
                 *field = std::move(value);
                 return true;
             } catch (const std::exception&) {
@@ -75,7 +133,8 @@ RemoteVariableInfo RemoteVar(std::string_view key, T* field, std::string classNa
 }
 
 // A field declared per object: the reader rejects it with its "must be static" line.
-inline RemoteVariableInfo PerObjectRemoteVar(std::string_view key, std::string className, std::string fieldName) {
+inline RemoteVariableInfo PerObjectRemoteVar(std::string_view key, std::string className,
+                                             std::string fieldName) {
     RemoteVariableInfo info;
     info.key = ToLowerInvariant(key);
     info.className = std::move(className);

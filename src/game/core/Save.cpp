@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Log.hpp"
+#include "game/core/SaveValueRules.hpp"
 
 namespace pv {
 namespace {
@@ -82,10 +83,44 @@ std::optional<T> FromFile(const std::string& key, const KeyValueFile::Value& sto
 Save::Save(std::string path) : _path(std::move(path)), _document(nullptr, {}, _path, kLogTag) {}
 
 Save::Save(std::string path, FileSystem& fileSystem, std::string folder, std::function<DateTime()> now)
-    : _path(std::move(path)), _document(&fileSystem, std::move(folder), _path, kLogTag, std::move(now)) {
+    : _path(std::move(path)),
+      _now(now),
+      _document(&fileSystem, std::move(folder), _path, kLogTag, std::move(now)) {
     _document.Load([this](std::string_view text, std::string& why) {
-        return KeyValueFile::Parse(text, _memoryFile, why);
+        if (!KeyValueFile::Parse(text, _memoryFile, why)) return false;
+        _loadedText = std::string(text);
+        return true;
     });
+    CheckValues();
+}
+
+int Save::CheckValues() {
+    const std::optional<DateTime> now = _now ? std::optional<DateTime>(_now()) : std::nullopt;
+    std::vector<KeyValueFile::Repair> repairs =
+        _memoryFile.RepairValues([now](const std::string& key, const KeyValueFile::Value& value)
+                                     -> std::optional<std::pair<KeyValueFile::Value, std::string>> {
+            std::optional<SaveValueRules::Mend> mend = SaveValueRules::Check(key, value, now);
+            if (!mend) return std::nullopt;
+            return std::make_pair(std::move(mend->value), std::move(mend->problem));
+        });
+    if (repairs.empty()) return 0;
+    _document.ReportRepairs(repairs, _loadedText);
+    // A value already read this run is replaced too, so the game goes on with the sane one.
+    for (const KeyValueFile::Repair& repair : repairs) {
+        auto cached = _localValues.find(repair.key);
+        if (cached == _localValues.end()) continue;
+        const KeyValueFile::Value& stored = *_memoryFile.Find(repair.key);
+        std::visit(
+            [&](auto& held) {
+                using T = std::decay_t<decltype(held)>;
+                if constexpr (!std::is_same_v<T, std::vector<std::string>>) {
+                    if (std::optional<T> value = FromFile<T>(repair.key, stored)) held = *value;
+                }
+            },
+            cached->second);
+    }
+    SyncMemoryFile();
+    return static_cast<int>(repairs.size());
 }
 
 template <SaveValueType T>

@@ -69,11 +69,19 @@ public:
     // Deletes the file and its backup on disk; memory and cache stay as they are.
     void DeleteSaveFile();
 
+    // Checks every stored value against its meaning (SaveValueRules): each bad one is logged, replaced
+    // by the nearest sane value in memory and in the cache, and written back; the file as it was is
+    // kept aside once. Runs when the file opens and again once the tables are known. The repairs made.
+    int CheckValues();
+
     const std::string& Path() const { return _path; }
     const KeyValueFile& MemoryFile() const { return _memoryFile; }
 
 private:
     std::string _path;
+    std::function<DateTime()> _now;
+    // The text the file was opened from, kept for the damaged copy should a value need mending.
+    std::string _loadedText;
     DurableDocument _document;
     KeyValueFile _memoryFile;
     // References into it are handed out for lists; node-based, so they survive rehashing.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Log.hpp"
+#include "game/core/SaveValueRules.hpp"
 
 namespace pv {
 namespace {
@@ -60,6 +61,12 @@ PreferenceStore& SaveModule::Preferences() {
     if (!state.preferences) {
         if (FileSystem* files = ConfiguredFileSystem()) {
             state.preferences = std::make_unique<PreferenceStore>(*files, state.folder, state.now);
+            state.preferences->CheckValues([](const std::string& key, const KeyValueFile::Value& value)
+                                               -> std::optional<std::pair<KeyValueFile::Value, std::string>> {
+                std::optional<SaveValueRules::Mend> mend = SaveValueRules::CheckPreference(key, value);
+                if (!mend) return std::nullopt;
+                return std::make_pair(std::move(mend->value), std::move(mend->problem));
+            });
         } else {
             Log::Warning("[Preferences] No data folder configured; preferences are kept in memory only");
             state.preferences = std::make_unique<PreferenceStore>();
@@ -113,6 +120,8 @@ bool SaveModule::IsFirstLocationAndPrestige() {
 }
 
 bool SaveModule::SyncMemoryFile() { return SaveFile().SyncMemoryFile(); }
+
+int SaveModule::CheckValues() { return SaveFile().CheckValues(); }
 
 void SaveModule::DeleteSaveFile() { SaveFile().DeleteSaveFile(); }
 

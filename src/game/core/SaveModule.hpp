@@ -80,6 +80,8 @@ public:
 
     static bool SyncMemoryFile();
     static void DeleteSaveFile();
+    // Checks the saved values again now that the tables bounding them are known (Save::CheckValues).
+    static int CheckValues();
 
     // "L_" + index + key, nothing in between.
     static std::string LocationKey(int locationIndex, std::string_view key);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/RemoteVariable.hpp"
+
 namespace pv {
 
 // Shared checks behind the records' Validate(): each returns the first problem, or empty.
@@ -22,6 +24,31 @@ public:
     }
 
     // Times may be zero (instant) but not negative.
+    // The checks of remote variables whose meaning asks more than "a finite number, 0 or more".
+    static BalanceCheck<int> MaxLevelCheck(const char* key) {
+        return [key](const int& value) { return MaxLevel(value, key); };
+    }
+    static BalanceCheck<float> SpeedCheck(const char* key) {
+        return [key](const float& value) { return Speed(value, key); };
+    }
+    // Per location, the cumulative experience at which each rank ends: at least one rank, each
+    // threshold above the one before (a rank needing no experience would be passed at once, for ever).
+    static std::string RanksExperience(const std::vector<std::vector<double>>& locations) {
+        if (locations.empty()) return "has no location";
+        for (size_t l = 0; l < locations.size(); ++l) {
+            const auto& ranks = locations[l];
+            if (ranks.empty()) return "[" + std::to_string(l) + "] has no rank";
+            double before = 0;
+            for (size_t r = 0; r < ranks.size(); ++r) {
+                if (!(ranks[r] > before) || ranks[r] > std::numeric_limits<double>::max())
+                    return "[" + std::to_string(l) + "][" + std::to_string(r) + "] is " + Number(ranks[r]) +
+                           " (each must be finite and above the one before, the first above 0)";
+                before = ranks[r];
+            }
+        }
+        return {};
+    }
+
     static std::string Time(float value, const char* key) {
         if (value >= 0 && value < std::numeric_limits<float>::infinity()) return {};
         return std::string(key) + " is " + Number(value) + " (must be 0 or more)";

@@ -1,5 +1,6 @@
 #include "game/economy/EconomyRemoteVariables.hpp"
 
+#include "game/economy/BalanceValidation.hpp"
 #include "game/economy/FlyingSchoolMath.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
@@ -11,7 +12,7 @@ void AppendEconomyRemoteVariables(std::vector<RemoteVariableInfo>& out) {
     out.push_back(
         RemoteVar("nests_params", &NestsMath::_nestsParams, "pv::NestsMath", "_nestsParams", persistent));
     out.push_back(RemoteVar("nests_max_level", &NestsMath::_nestsMaxLevel, "pv::NestsMath", "_nestsMaxLevel",
-                            persistent));
+                            persistent, BalanceValidation::MaxLevelCheck("nests_max_level")));
     out.push_back(
         RemoteVar("base_hatching_time", &NestsMath::_baseHatchingTime, "pv::NestsMath", "_baseHatchingTime"));
     out.push_back(
@@ -28,7 +29,8 @@ void AppendEconomyRemoteVariables(std::vector<RemoteVariableInfo>& out) {
     out.push_back(RemoteVar("receptions_params", &ReceptionMath::_receptionsParams, "pv::ReceptionMath",
                             "_receptionsParams", persistent));
     out.push_back(RemoteVar("reception_max_level", &ReceptionMath::_receptionMaxLevel, "pv::ReceptionMath",
-                            "_receptionMaxLevel", persistent));
+                            "_receptionMaxLevel", persistent,
+                            BalanceValidation::MaxLevelCheck("reception_max_level")));
     out.push_back(RemoteVar("bird_profit_bonus", &ReceptionMath::birdProfitBonus, "pv::ReceptionMath",
                             "birdProfitBonus"));
     out.push_back(RemoteVar("base_client_arrival_time", &ReceptionMath::_baseClientArrivalTime,
@@ -43,11 +45,14 @@ void AppendEconomyRemoteVariables(std::vector<RemoteVariableInfo>& out) {
     out.push_back(RemoteVar("flying_school_params", &FlyingSchoolMath::_balanceParams, "pv::FlyingSchoolMath",
                             "_balanceParams", persistent));
     out.push_back(RemoteVar("flying_school_max_level", &FlyingSchoolMath::_flyingSchoolMaxLevel,
-                            "pv::FlyingSchoolMath", "_flyingSchoolMaxLevel", persistent));
+                            "pv::FlyingSchoolMath", "_flyingSchoolMaxLevel", persistent,
+                            BalanceValidation::MaxLevelCheck("flying_school_max_level")));
     out.push_back(RemoteVar("base_bus_speed_per_unit", &FlyingSchoolMath::_baseBusSpeedPerUnit,
-                            "pv::FlyingSchoolMath", "_baseBusSpeedPerUnit"));
+                            "pv::FlyingSchoolMath", "_baseBusSpeedPerUnit", false,
+                            BalanceValidation::SpeedCheck("base_bus_speed_per_unit")));
     out.push_back(RemoteVar("max_bus_speed_per_unit", &FlyingSchoolMath::_maxBusSpeedPerUnit,
-                            "pv::FlyingSchoolMath", "_maxBusSpeedPerUnit"));
+                            "pv::FlyingSchoolMath", "_maxBusSpeedPerUnit", false,
+                            BalanceValidation::SpeedCheck("max_bus_speed_per_unit")));
     out.push_back(RemoteVar("base_learning_time", &FlyingSchoolMath::_baseLearningTime,
                             "pv::FlyingSchoolMath", "_baseLearningTime"));
     out.push_back(RemoteVar("min_learning_time", &FlyingSchoolMath::_minLearningTime, "pv::FlyingSchoolMath",

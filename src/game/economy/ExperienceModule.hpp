@@ -7,13 +7,14 @@
 #include "engine/Event.hpp"
 #include "game/core/IModule.hpp"
 #include "game/core/IRankThresholds.hpp"
+#include "game/services/IMissionProgress.hpp"
 
 namespace pv {
 
 // Rank and experience of each location, and the global count of rank-ups that serves as the mission
 // number in analytics. Everything but the waiting flag lives in the save store, so switching location
 // switches rank and experience with it.
-class ExperienceModule : public IModule, public IRankThresholds {
+class ExperienceModule : public IModule, public IRankThresholds, public IMissionProgress {
 public:
     static constexpr const char* RankKey = "current_rank";
     static constexpr const char* ExperienceKey = "current_experience";
@@ -38,6 +39,7 @@ public:
     // 1 + the number of rank-ups in all locations.
     static int MissionID();
     static void SetMissionID(int id);
+    int LastMissionID() const override { return MissionID(); }
     // Of the current location; saved and synced at once.
     static bool HasSentInitialEvent();
     static void SetHasSentInitialEvent(bool sent);

@@ -5,6 +5,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/sdk/LocalAdverts.hpp"
 
 namespace pv {
 namespace {
@@ -68,7 +69,10 @@ void LocalSdk::Record(std::string operation, std::string detail) {
     State().calls.push_back({std::move(operation), std::move(detail)});
 }
 
-void LocalSdk::ResetForTests() { State() = SdkState{}; }
+void LocalSdk::ResetForTests() {
+    State() = SdkState{};
+    LocalAdverts::ResetForTests();
+}
 
 void MVXCore::Setup() {
     State().setUp = true;

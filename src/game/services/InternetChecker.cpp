@@ -48,6 +48,12 @@ void InternetChecker::Prepare() {
                   " No check address is set: no request leaves the machine and the status stays pending");
         return;
     }
+    if (_address.rfind("http://", 0) != 0) {
+        Log::Error(std::string(kTag) + " \"" + _address +
+                   "\": only http:// addresses can be checked; the status stays pending");
+        _address.clear();
+        return;
+    }
     if (HttpProbe::Current() == nullptr) {
         Log::Info(std::string(kTag) + " This run cannot make requests: the status stays pending");
         _address.clear();

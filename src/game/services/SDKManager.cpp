@@ -8,6 +8,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/ScreenMeasures.hpp"
+#include "game/sdk/MVXRewardedAds.hpp"
 #include "game/core/SaveModule.hpp"
 
 namespace pv {
@@ -215,6 +216,67 @@ double SDKManager::RoundToTenths(double value) {
     const double scaled = value * 10;
     if (!std::isfinite(scaled) || std::fabs(value) >= 4503599627370496.0) return value;
     return std::nearbyint(scaled) / 10;
+}
+
+namespace {
+
+int LastMissionID() {
+    return SDKManager::_experienceModule != nullptr ? SDKManager::_experienceModule->LastMissionID() : 0;
+}
+
+// The impression and the click carry the same three parameters.
+void ReadinessEvent(const char* name, const std::string& location) {
+    MVXAnalytics::LogEvent(
+        MVXAnalytics::FirebaseTarget, name,
+        {{"location", location}, {"adReady", MVXRewardedAds::IsReady() ? 1 : 0}, {"lastMissionID", LastMissionID()}});
+}
+
+}  // namespace
+
+void SDKManager::ShowRewardVideo(const std::string& context, std::function<void()> onDone) {
+    Log::Info("#### SDKManager:: ShowRewardVideo: location: " + context);
+    RvClickedEvent(context);
+    if (!MVXRewardedAds::IsReady()) return;
+    MVXRewardedAds::Show(context, [context, onDone = std::move(onDone)](bool success) {
+        Log::Info("#### SDKManager:: ShowRewardVideo:  location: " + context + " success: " +
+                  (success ? "True" : "False"));
+        if (!success) return;
+        RvWatchedEvent(context);
+        if (onDone) onDone();
+    });
+}
+
+void SDKManager::ShowRewarded(const char* placement, const char* logName, std::function<void()> onSuccess) {
+    ShowRewardVideo(placement, std::move(onSuccess));
+    Log::Info(std::string(LogHeader) + " " + logName + " invoked");
+}
+
+void SDKManager::ShowGlobalBoosterRewarded(std::function<void()> onSuccess) {
+    ShowRewarded("globalBooster", "ShowGlobalBoosterRewarded", std::move(onSuccess));
+}
+void SDKManager::ShowChooseBirdRewarded(std::function<void()> onSuccess) {
+    ShowRewarded("chooseBird", "ShowChooseBirdRewarded", std::move(onSuccess));
+}
+void SDKManager::ShowRankUpRewarded(std::function<void()> onSuccess) {
+    ShowRewarded("rankUpRv", "ShowRankUpRewarded", std::move(onSuccess));
+}
+void SDKManager::ShowStageCounterRewarded(std::function<void()> onSuccess) {
+    ShowRewarded("stageCounter", "StageCounter", std::move(onSuccess));
+}
+void SDKManager::ShowAirshipRewarded(std::function<void()> onSuccess) {
+    ShowRewarded("airship", "ShowAirshipRewarded", std::move(onSuccess));
+}
+void SDKManager::ShowOfflineBonusRewarded(std::function<void()> onSuccess) {
+    ShowRewarded("offlineBonus", "ShowOfflineBonusRewarded", std::move(onSuccess));
+}
+
+void SDKManager::RvImpressionEvent(const std::string& location) { ReadinessEvent("rvImpression", location); }
+
+void SDKManager::RvClickedEvent(const std::string& location) { ReadinessEvent("rvClicked", location); }
+
+void SDKManager::RvWatchedEvent(const std::string& location) {
+    MVXAnalytics::LogEvent(MVXAnalytics::FirebaseTarget, "rvWatched",
+                           {{"location", location}, {"lastMissionID", LastMissionID()}});
 }
 
 }  // namespace pv

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/Task.hpp"
 #include "game/sdk/LocalSdk.hpp"
 #include "game/services/ICoinBalance.hpp"
+#include "game/services/IMissionProgress.hpp"
 
 namespace pv {
 
@@ -82,7 +84,25 @@ public:
     static double CoinBalance();
     static double RoundToTenths(double value);
 
+    // Rewarded videos. Read for the mission number the advert events carry.
+    static inline IMissionProgress* _experienceModule = nullptr;
+    // Reports the click, then plays the video of `context` when one is ready; `onDone` runs only when
+    // the reward was earned. Not ready: nothing else happens.
+    static void ShowRewardVideo(const std::string& context, std::function<void()> onDone);
+    // The six rewarded placements; each takes the reward to grant on success.
+    static void ShowGlobalBoosterRewarded(std::function<void()> onSuccess);
+    static void ShowChooseBirdRewarded(std::function<void()> onSuccess);
+    static void ShowRankUpRewarded(std::function<void()> onSuccess);
+    static void ShowStageCounterRewarded(std::function<void()> onSuccess);
+    static void ShowAirshipRewarded(std::function<void()> onSuccess);
+    static void ShowOfflineBonusRewarded(std::function<void()> onSuccess);
+    // `location` is the placement.
+    static void RvImpressionEvent(const std::string& location);
+    static void RvClickedEvent(const std::string& location);
+    static void RvWatchedEvent(const std::string& location);
+
 private:
+    static void ShowRewarded(const char* placement, const char* logName, std::function<void()> onSuccess);
     static void ShowInterstitial(const char* operation, const char* placement);
 };
 

@@ -17,9 +17,18 @@ namespace pv {
 
 void Airship::Awake() { PlaceAtStart(); }
 
+void Airship::Show(bool shown) {
+    // Its rest points lie just off a phone's screen but inside a wide window's margin: between
+    // crossings nothing of it is drawn or tapped.
+    const GameObject& self = GetGameObject();
+    for (std::size_t i = 0; i < self.ChildCount(); ++i)
+        if (GameObject& part = self.Child(i); part.ActiveSelf() != shown) part.SetActive(shown);
+}
+
 void Airship::OnGameReady() {
     if (_bound) return;
     _bound = true;
+    if (!IsFlightRunning()) Show(false);
 
     if (ITapButton* button = openWindowButton.Get()) {
         button->SetSoundCue(SoundCue);
@@ -63,6 +72,7 @@ Task Airship::Fly() {
     co_await WaitUntil([] { return !IsAnyWindowOpen(); });
 
     PlaceAtStart();
+    Show(true);
     const float leg = std::max(_flightDuration, 0.0f) / 2.0f;
     GameObject& self = GetGameObject();
     Sequence& flight = Engine::Current().Tweens().CreateSequence(Life());
@@ -72,6 +82,7 @@ Task Airship::Fly() {
             GetTransform().SetLocalScale({-std::fabs(scale.x), scale.y});
         })
         .Append(MoveTo(self, _endPosition, leg, Space::Local).SetEase(Ease::Linear))
+        .OnComplete([this] { Show(false); })
         .SetId("airship_flight");
     _flySequence = flight;
 }
@@ -85,6 +96,7 @@ void Airship::Catch() {
     _flySequence.Kill();
     _flySequence.Reset();
     PlaceAtStart();
+    Show(false);
     SDKManager::AirshipCaught();
 }
 

@@ -73,6 +73,7 @@ public:
 private:
     static bool IsAnyWindowOpen();
     void PlaceAtStart();
+    void Show(bool shown);
 
     SequenceHandle _flySequence;
     SequenceHandle _rocking;

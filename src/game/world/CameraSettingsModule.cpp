@@ -1,5 +1,6 @@
 #include "game/world/CameraSettingsModule.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Camera.hpp"
@@ -43,7 +44,10 @@ void CameraSettingsModule::SetFixedWidthScreen(const Screen& screen) {
         _ratio = static_cast<float>(screen.height) / static_cast<float>(screen.width);
         targetScale = Vector3(1.0f, 1.0f, 1.0f);
         _isPhoneX = _ratio > PhoneXRatio;
-        _ortoSize = _ratio * ScreenHalfWidth;
+        // A screen wider than the 9:16 frame would show the full width but cut the frame's bottom
+        // (the school, its runway and the map button) off: it shows the whole frame instead, with
+        // some margin at the sides, as a tablet does.
+        _ortoSize = std::max(_ratio * ScreenHalfWidth, FrameOrtoSize);
     }
     ApplyOrtoSize();
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "game/core/RemoteVariable.hpp"
 #include "game/world/LevelTree.hpp"
 
 namespace pv {
@@ -26,8 +27,8 @@ bool BalanceValue(const json& balance, const char* key, json& out, std::vector<s
                "missing, so the level's counts cannot be checked");
         return false;
     }
-    out = json::parse(it->get<std::string>(), nullptr, false);
-    if (out.is_discarded() || !out.is_array()) {
+    std::string why;
+    if (!JsonReader::Parse(it->get<std::string>(), kBalanceValueLimits, out, why) || !out.is_array()) {
         Report(errors, std::string("rcDefault, field ") + key, "must be a list");
         return false;
     }

@@ -15,6 +15,7 @@
 #include "engine/Resources.hpp"
 #include "engine/SortingLayers.hpp"
 #include "engine/World.hpp"
+#include "game/core/RemoteConfigModule.hpp"
 #include "game/world/LevelCounts.hpp"
 #include "game/world/LevelSchema.hpp"
 #include "game/world/LevelTemplates.hpp"
@@ -330,10 +331,15 @@ LevelLoader::Result LevelLoader::LoadFromText(World& world, const std::string& l
     Reset();
     RegisterEngineComponents();
     std::vector<std::string> errors;
-    json level = json::parse(levelText, nullptr, false);
-    json balance = json::parse(balanceText, nullptr, false);
-    if (level.is_discarded()) Report(errors, "level", "is not valid JSON");
-    if (balance.is_discarded() || (!balance.is_discarded() && !balance.is_object()))
+    json level;
+    json balance;
+    std::string why;
+    // "is not valid JSON: ..." or "is refused: lists and objects nest more than 64 deep".
+    auto unread = [&why] { return why.rfind("not valid JSON", 0) == 0 ? "is " + why : "is refused: " + why; };
+    if (!JsonReader::Parse(levelText, kLevelLimits, level, why)) Report(errors, "level", unread());
+    if (!JsonReader::Parse(balanceText, RemoteConfigModule::kDefaultsLimits, balance, why))
+        Report(errors, "rcDefault", unread());
+    else if (!balance.is_object())
         Report(errors, "rcDefault", "is not a JSON object of key -> value text");
     if (!errors.empty() || !CheckTopLevel(level, errors)) return Refuse(std::move(errors));
     if (!ConfigureLayers(level, errors) || !LoadControllers(level, errors)) return Refuse(std::move(errors));

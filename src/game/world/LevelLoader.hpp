@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/JsonReader.hpp"
 #include "engine/Prefab.hpp"
 
 namespace pv {
@@ -30,6 +31,8 @@ class LevelLoader {
 public:
     static constexpr const char* kResource = "level";
     static constexpr const char* kBalanceResource = "rcDefault";
+    // Room to grow many times over (the shipped level is 80 KB, 18 deep, ~3,600 values), not to hang.
+    static constexpr JsonReader::Limits kLevelLimits{2u << 20, 64, 50000};
 
     struct Result {
         bool ok = false;

@@ -139,7 +139,8 @@ std::optional<json> LevelTemplates::Expand(const json& description, const std::s
                                            Uses* uses) const {
     json d = description;
     const size_t before = errors.size();
-    if (!ExpandInto(d, parentPath, inheritedLayer, true, errors, uses) || errors.size() != before)
+    Budget budget;
+    if (!ExpandInto(d, parentPath, inheritedLayer, true, errors, uses, budget) || errors.size() != before)
         return std::nullopt;
     return d;
 }
@@ -167,7 +168,7 @@ std::string LevelTemplates::AbstractBase(const std::string& name) const {
 }
 
 bool LevelTemplates::ExpandInto(json& d, const std::string& parentPath, int inheritedLayer, bool levelScope,
-                                std::vector<std::string>& errors, Uses* uses) const {
+                                std::vector<std::string>& errors, Uses* uses, Budget& budget) const {
     auto placeName = [&](const json& desc) {
         auto it = desc.find("name");
         // As the builder names it: "Object" when the description gives no name.
@@ -181,6 +182,16 @@ bool LevelTemplates::ExpandInto(json& d, const std::string& parentPath, int inhe
                "an object description must be a JSON object");
         return false;
     }
+    if (++budget.objects > kMaxObjects) {
+        Report(errors, placeName(d),
+               "the level makes more than " + std::to_string(kMaxObjects) + " objects here; refused");
+        return false;
+    }
+    if (budget.nesting >= kMaxNesting) {
+        Report(errors, placeName(d),
+               "objects nest more than " + std::to_string(kMaxNesting) + " deep; refused");
+        return false;
+    }
     json params = json::object();
     if (auto it = d.find("params"); it != d.end()) {
         if (!it->is_object()) {
@@ -190,6 +201,7 @@ bool LevelTemplates::ExpandInto(json& d, const std::string& parentPath, int inhe
         params = *it;
     }
     std::string placed;
+    std::vector<std::string> chain;
     for (int depth = 0; d.contains("template"); ++depth) {
         const json& t = d["template"];
         if (!t.is_string()) {
@@ -206,6 +218,15 @@ bool LevelTemplates::ExpandInto(json& d, const std::string& parentPath, int inhe
             Report(errors, placeName(d), "templates nest too deep at \"" + name + "\"");
             return false;
         }
+        for (size_t i = 0; i < budget.open.size(); ++i) {
+            if (budget.open[i] != name) continue;
+            std::string loop;
+            for (size_t k = i; k < budget.open.size(); ++k) loop += budget.open[k] + " -> ";
+            Report(errors, placeName(d),
+                   "template \"" + name + "\" is used inside itself (" + loop + name + ")");
+            return false;
+        }
+        chain.push_back(name);
         if (placed.empty()) {
             placed = name;
             if (IsAbstract(name)) {
@@ -276,7 +297,15 @@ bool LevelTemplates::ExpandInto(json& d, const std::string& parentPath, int inhe
             return false;
         }
         bool ok = true;
-        for (auto& child : *c) ok = ExpandInto(child, path, layer, false, errors, uses) && ok;
+        budget.open.insert(budget.open.end(), chain.begin(), chain.end());
+        ++budget.nesting;
+        for (auto& child : *c) {
+            ok = ExpandInto(child, path, layer, false, errors, uses, budget) && ok;
+            // Past the budget every further part would only add the same line.
+            if (budget.objects > kMaxObjects) break;
+        }
+        --budget.nesting;
+        budget.open.resize(budget.open.size() - chain.size());
         return ok;
     }
     return true;

@@ -22,6 +22,10 @@ namespace pv {
 class LevelTemplates {
 public:
     static constexpr const char* kRootKey = "$template";
+    // Bounds of one expansion: objects inside objects, and objects made in all. The shipped level is
+    // 9 deep and makes well under a thousand objects per expansion.
+    static constexpr int kMaxNesting = 48;
+    static constexpr size_t kMaxObjects = 20000;
 
     // Takes the "templates" object of the level. False, with a line per problem, when it is malformed.
     bool Load(const nlohmann::json& templates, std::vector<std::string>& errors);
@@ -46,8 +50,16 @@ public:
     std::string AbstractBase(const std::string& name) const;
 
 private:
+    // What one expansion has used so far, and the templates it is inside of (a template listed among
+    // its own parts, directly or through others, would expand for ever).
+    struct Budget {
+        std::vector<std::string> open;
+        int nesting = 0;
+        size_t objects = 0;
+    };
+
     bool ExpandInto(nlohmann::json& d, const std::string& parentPath, int inheritedLayer, bool levelScope,
-                    std::vector<std::string>& errors, Uses* uses) const;
+                    std::vector<std::string>& errors, Uses* uses, Budget& budget) const;
 
     std::map<std::string, nlohmann::json> _raw;
 };

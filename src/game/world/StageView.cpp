@@ -3,6 +3,7 @@
 #include "engine/Log.hpp"
 #include "engine/World.hpp"
 #include "game/core/ReferenceModule.hpp"
+#include "game/economy/DoubleExtensions.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/world/ILocationSprites.hpp"
 #include "game/world/Stage.hpp"
@@ -75,16 +76,28 @@ void StageView::RefreshUi() {
     const bool unlocked = stage->IsUnlocked();
     const bool visible = IsVisible();
     Show(unlockedContainer, unlocked);
-    Show(lockedContainer, !unlocked && visible);
-    if (unlocked || !visible) return;
+    // A locked floor always wears its cover: without it the desk and nests beneath look ready to use.
+    Show(lockedContainer, !unlocked);
+    if (unlocked) return;
 
     Write(lockedLabel,
           "Stage " + std::to_string(stage->index + 1) + ":" +
               (forCurrencies ? std::string()
                              : " Unlock on Rank " + std::to_string(stage->BalanceParams().unlockRank)));
-    Show(unlockRankInfoContainer, !forAds && !forCurrencies);
-    Show(unlockForAdsContainer, forAds && !forCurrencies);
-    Show(unlockForCurrenciesContainer, forCurrencies);
+    // Not on offer yet: the cover says what opens it, and nothing on it can be bought.
+    Show(unlockRankInfoContainer, visible && !forAds && !forCurrencies);
+    Show(unlockForAdsContainer, visible && forAds && !forCurrencies);
+    Show(unlockForCurrenciesContainer, visible && forCurrencies);
+    if (!visible)
+        for (const auto& button : adButtons) button.SetActive(false);
+    if (GameObject* coins = coinsPurchaseButton.Object()) coins->SetActive(visible && forCurrencies);
+    if (TextRenderer* waiting = waitingInfo.Get()) {
+        waiting->GetGameObject().SetActive(!visible);
+        const Stage* previous = PreviousStage();
+        waiting->SetText("Opens after stage " +
+                         std::to_string(previous != nullptr ? previous->index + 1 : 1) + ", for <sprite=0>" +
+                         ToCurrencyFormat(stage->BalanceParams().coinsPrice, false));
+    }
 }
 
 void StageView::RefreshCounter() {

@@ -45,6 +45,9 @@ public:
     Handle<SpriteRenderer> receptionGround;
     Handle<SpriteRenderer> trees;
     Handle<SpriteRenderer> busStop;
+    // Shown on the cover instead of the ways to unlock while the stage is not on offer yet (the stage
+    // below it is still locked): what opens it.
+    Handle<TextRenderer> waitingInfo;
 
     Stage* GetStage() const;
     // The stage before this one in the world's list of stages; null for the first.

@@ -60,7 +60,8 @@ void BuildStageView(GameObject& object, const json& spec, BuildContext& ctx) {
         spec,
         {"unlockedLabel", "lockedLabel", "unlockedContainer", "lockedContainer", "unlockForAdsContainer",
          "unlockForCurrenciesContainer", "unlockRankInfoContainer", "earlyRankInfo", "unlockCounters",
-         "adButtons", "coinsPurchaseButton", "diamondsPurchaseButton", "receptionGround", "trees", "busStop"},
+         "adButtons", "coinsPurchaseButton", "diamondsPurchaseButton", "receptionGround", "trees", "busStop",
+         "waitingInfo"},
         object, ctx);
     StageView& view = object.AddComponent<StageView>();
     F::Ref(object, spec, "unlockedLabel", ctx, view, &StageView::unlockedLabel);
@@ -78,6 +79,7 @@ void BuildStageView(GameObject& object, const json& spec, BuildContext& ctx) {
     F::Ref(object, spec, "receptionGround", ctx, view, &StageView::receptionGround);
     F::Ref(object, spec, "trees", ctx, view, &StageView::trees);
     F::Ref(object, spec, "busStop", ctx, view, &StageView::busStop);
+    F::Ref(object, spec, "waitingInfo", ctx, view, &StageView::waitingInfo);
 }
 
 template <class View>

@@ -1,10 +1,9 @@
-#include "game/core/RemoteConfigModule.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "game/core/GameCore.hpp"
+#include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
 #include "support/GameHarness.hpp"
 
@@ -81,8 +80,9 @@ TEST_F(RemoteConfigTest, FillsVariablesOneSecondAfterStartAndReportsEachFault) {
     EXPECT_EQ(Vars::_devValue, 1) << "development mode is off";
     EXPECT_TRUE(game.Logs().Contains("[Remote Config] Couldn't parse key speed. Make sure it's correct."));
     EXPECT_TRUE(game.Logs().Contains("[Remote Config] Missing remote variable key - absent_key"));
-    EXPECT_TRUE(game.Logs().Contains("[Remote Config] Remote variable must be static! Value won't be loaded. "
-                                     "Incorrect field: _perObject in class pv::test::Vars"));
+    EXPECT_TRUE(
+        game.Logs().Contains("[Remote Config] Remote variable must be static! Value won't be loaded. "
+                             "Incorrect field: _perObject in class pv::test::Vars"));
     EXPECT_TRUE(game.Logs().Contains("[Remote Config] Values injected in "));
     EXPECT_TRUE(RemoteConfigModule::IsInitialized());
 }
@@ -162,14 +162,15 @@ TEST_F(RemoteConfigTest, DevelopmentModePrefersTheDevKey) {
 namespace pv::test {
 namespace {
 
+// Every number of the balance is 0 or more, so -3 parses but is refused by its check.
 TEST(RemoteVarTest, ScalarFieldsTakeOnlyTheirOwnKindOfValue) {
     struct Case {
         const char* text;
         bool intOk, floatOk, boolOk;
     };
     const Case cases[] = {
-        {"12", true, true, false},        {"2.5", false, true, false},    {"true", false, false, true},
-        {"\"7\"", false, false, false},   {"[1]", false, false, false},   {"-3", true, true, false},
+        {"12", true, true, false},          {"2.5", false, true, false},  {"true", false, false, true},
+        {"\"7\"", false, false, false},     {"[1]", false, false, false}, {"-3", false, false, false},
         {"4294967296", false, true, false}, {"", false, false, false},
     };
     for (const Case& c : cases) {

@@ -130,7 +130,7 @@ TEST_F(SaveModuleTest, DeleteSaveFileKeepsMemorySoTheNextSyncWritesItBack) {
 TEST_F(SaveModuleTest, EveryValueTypeRoundTripsThroughTheFile) {
     const DateTime when = DateTime::FromCivil({2026, 12, 23, 10, 5, 0, 123456});
     SaveModule::SaveGlobalValue<bool>("audio_enabled", false);
-    SaveModule::SaveGlobalValue<int>("mission_id", -7);
+    SaveModule::SaveGlobalValue<int>("test_int", -7);
     SaveModule::SaveGlobalValue<int64_t>("session", int64_t{1} << 40);
     SaveModule::SaveGlobalValue<double>("current_coins", 1.7976931348623157e308);
     SaveModule::SaveGlobalValue<DateTime>("global_booster_date", when);
@@ -146,7 +146,7 @@ TEST_F(SaveModuleTest, EveryValueTypeRoundTripsThroughTheFile) {
 
     Restart();
     EXPECT_EQ(SaveModule::LoadGlobalValue<bool>("audio_enabled", true), false);
-    EXPECT_EQ(SaveModule::LoadGlobalValue<int>("mission_id", 1), -7);
+    EXPECT_EQ(SaveModule::LoadGlobalValue<int>("test_int", 1), -7);
     EXPECT_EQ(SaveModule::LoadGlobalValue<int64_t>("session", 0), int64_t{1} << 40);
     EXPECT_EQ(SaveModule::LoadGlobalValue<double>("current_coins", 10), 1.7976931348623157e308);
     EXPECT_EQ(SaveModule::LoadGlobalValue<DateTime>("global_booster_date", now), when);
@@ -196,12 +196,14 @@ TEST_F(SaveModuleTest, ReadingAnotherTypeLogsOnceAndGivesTheDefault) {
     EXPECT_EQ(SaveModule::LoadValue<double>("current_rank", 2.5, false), 1.5);
     EXPECT_EQ(log.Count("Key \"L_0current_rank\" holds int32 but was read as double; using the default"), 1);
 
-    EXPECT_EQ(SaveModule::LoadGlobalValue("nests_upgrade_method", UpgradeMethod::One), UpgradeMethod::One);
-    EXPECT_EQ(log.Count("Key \"nests_upgrade_method\" holds UpgradeMethod \"Medium\""), 1);
-    EXPECT_EQ(SaveModule::LoadGlobalValue("reception_upgrade_method", UpgradeMethod::One),
+    // An upgrade method that is not one is mended to One when the file opens, and written back.
+    EXPECT_EQ(SaveModule::LoadGlobalValue("nests_upgrade_method", UpgradeMethod::Max), UpgradeMethod::One);
+    EXPECT_EQ(log.Count("\"nests_upgrade_method\" is UpgradeMethod \"Medium\", not UpgradeMethod One or Max; "
+                        "using \"One\""),
+              1);
+    EXPECT_EQ(SaveModule::LoadGlobalValue("reception_upgrade_method", UpgradeMethod::Max),
               UpgradeMethod::One);
-    EXPECT_EQ(
-        log.Count("Key \"reception_upgrade_method\" holds enum Other but was read as enum UpgradeMethod"), 1);
+    EXPECT_EQ(log.Count("\"reception_upgrade_method\" is Other \"Max\", not UpgradeMethod One or Max"), 1);
 
     // Against the cache: a list read of an integer key still hands out a list to change in place.
     SaveModule::SaveGlobalValue<int>("mission_index", 5);

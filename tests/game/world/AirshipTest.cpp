@@ -67,6 +67,18 @@ protected:
         return *all.front();
     }
     Transform& body() { return airship().GetTransform(); }
+    // Its picture, propeller and button: drawn and tapped only during a crossing, since its rest
+    // points lie inside a wide window's margin.
+    bool PartsShown() {
+        const GameObject& self = airship().GetGameObject();
+        bool all = self.ChildCount() > 0, any = false;
+        for (std::size_t i = 0; i < self.ChildCount(); ++i) {
+            all = all && self.Child(i).ActiveSelf();
+            any = any || self.Child(i).ActiveSelf();
+        }
+        EXPECT_EQ(all, any) << "the parts show together";
+        return all;
+    }
     GameObject& button() {
         GameObject* object = airship().openWindowButton.Object();
         if (object == nullptr) throw std::runtime_error("the airship has no button");
@@ -133,8 +145,10 @@ TEST_F(AirshipTest, CrossingsTakeOffOnWholeMultiplesOfThePlayTimeAndSkipTicksInF
 TEST_F(AirshipTest, AFlightRunsBothLegsAndTurnsAtTheLeftEdge) {
     StartRun(60, 14);
     std::vector<int> takeOffs;
+    EXPECT_FALSE(PartsShown()) << "at rest before the first crossing";
     RunToTick(60, takeOffs);
     ASSERT_EQ(takeOffs, std::vector<int>{60});
+    EXPECT_TRUE(PartsShown());
     const double start = Now();
     auto runTo = [&](double t) { RunUntil([&] { return Now() - start >= t - 1e-6; }, 20, kStep); };
 
@@ -147,6 +161,7 @@ TEST_F(AirshipTest, AFlightRunsBothLegsAndTurnsAtTheLeftEdge) {
     runTo(14);
     ExpectAt(body(), Airship::_endPosition, "the end", 0.001f);
     EXPECT_FALSE(airship().IsFlightRunning());
+    EXPECT_FALSE(PartsShown()) << "at rest after the crossing";
 
     // The next crossing starts again from the top right, facing left.
     RunToTick(120, takeOffs);
@@ -195,6 +210,7 @@ TEST_F(AirshipTest, ATapThroughTheInputCatchesItMidFlight) {
     EXPECT_TRUE(game->Logs().Contains("<color=green>[EVENT]</color> AirshipCaught"));
     Run(3, kStep);
     ExpectAt(body(), Airship::_startPosition, "caught", 0.001f);
+    EXPECT_FALSE(PartsShown());
 
     // A resting airship cannot be caught again; the schedule goes on at the next multiple.
     airship().Catch();

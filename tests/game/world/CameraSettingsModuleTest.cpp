@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Camera.hpp"
@@ -96,9 +97,13 @@ TEST_P(CameraSettingsScreens, FitsEveryCameraAndPublishesTheMeasures) {
         EXPECT_NEAR(Main().OrthographicWidth(c.screen), 25.6f * c.screen.width / c.screen.height, Eps);
         EXPECT_FLOAT_EQ(module.targetScale.x, 0.0f);
     } else {
-        // Reset the box to the whole screen to read the width a full-screen phone shows.
+        // Reset the box to the whole screen to read the width a full-screen phone shows: the full
+        // width, and more on a screen wider than 9:16, which shows the whole frame's height.
         Main().SetViewportRect(Rect(0.0f, 0.0f, 1.0f, 1.0f));
-        EXPECT_NEAR(Main().OrthographicWidth(c.screen), 14.4f, Eps);
+        EXPECT_NEAR(
+            Main().OrthographicWidth(c.screen),
+            std::max(14.4f, 25.6f * static_cast<float>(c.screen.width) / static_cast<float>(c.screen.height)),
+            Eps);
         EXPECT_FLOAT_EQ(module.targetScale.x, 1.0f);
         EXPECT_FLOAT_EQ(module.targetScale.y, 1.0f);
         EXPECT_FLOAT_EQ(module.targetScale.z, 1.0f);
@@ -117,6 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{
             "Phone1080x2400", {1080, 2400, 400.0f}, false, 16.0f, 2400.0f / 1080.0f, true, 6.4f, 75.0f},
         ScreenCase{"Tablet4x3", {1536, 2048, 264.0f}, true, 12.8f, 0.0f, false, 0.0f, 80.0f},
+        // Too small a diagonal for a tablet, yet wider than 9:16: the whole frame, not the full
+        // width with the school cut off.
+        ScreenCase{
+            "SmallWide1536x2048", {1536, 2048, 440.0f}, false, 12.8f, 2048.0f / 1536.0f, false, 0.0f, 80.0f},
+        ScreenCase{
+            "SmallLandscape", {2048, 1536, 440.0f}, false, 12.8f, 1536.0f / 2048.0f, false, 0.0f, 60.0f},
         // A 12.9-inch diagonal, yet 2340 / 1080 truncates to 2: a big phone, not a tablet.
         ScreenCase{
             "BigPhone1080x2340", {1080, 2340, 200.0f}, false, 15.6f, 2340.0f / 1080.0f, true, 5.6f, 75.0f}),

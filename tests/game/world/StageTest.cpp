@@ -187,25 +187,39 @@ protected:
     ReferenceModule references;
 };
 
-TEST_F(StageViewTest, ALockedStageShowsItselfOnlyAfterThePreviousOneAndTheManagerTutorial) {
+// A stage not on offer yet still wears its cover, saying what opens it, with nothing to buy on it.
+TEST_F(StageViewTest, ALockedStageIsOfferedOnlyAfterThePreviousOneAndTheManagerTutorial) {
     EXPECT_TRUE(Shown(0, "Locked"));
     EXPECT_FALSE(Shown(0, "Unlocked"));
-    EXPECT_FALSE(Shown(1, "Locked"));
-    EXPECT_FALSE(Shown(1, "Unlocked"));
+    EXPECT_TRUE(Shown(0, "Locked/Buy"));
+    EXPECT_FALSE(Shown(0, "Locked/Waiting"));
+    auto notOnOffer = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(Shown(1, "Locked"));
+        EXPECT_FALSE(Shown(1, "Unlocked"));
+        EXPECT_EQ(Text(1, "Locked/Label"), "Stage 2: Unlock on Rank 2");
+        EXPECT_TRUE(Shown(1, "Locked/Waiting"));
+        EXPECT_EQ(Text(1, "Locked/Waiting"), "Opens after stage 1, for <sprite=0>400");
+        for (const char* way : {"Locked/RankInfo", "Locked/ForAds", "Locked/ForCoins", "Locked/Buy"})
+            EXPECT_FALSE(Shown(1, way)) << way;
+    };
+    notOnOffer("stage 1 locked");
 
     stages[0]->Unlock();
     EXPECT_FALSE(Shown(0, "Locked"));
     EXPECT_TRUE(Shown(0, "Unlocked"));
     EXPECT_EQ(Text(0, "Unlocked/Label"), "1. Stage:");
-    EXPECT_FALSE(Shown(1, "Locked"));
+    notOnOffer("the manager tutorial not done");
 
     SetTutorialDone("stage_manager_purchase");
     TutorialProgress::OnStepCompleted().Invoke();
     EXPECT_TRUE(Shown(1, "Locked"));
+    EXPECT_FALSE(Shown(1, "Locked/Waiting"));
     EXPECT_EQ(Text(1, "Locked/Label"), "Stage 2: Unlock on Rank 2");
     EXPECT_TRUE(Shown(1, "Locked/RankInfo"));
     EXPECT_FALSE(Shown(1, "Locked/ForAds"));
     EXPECT_FALSE(Shown(1, "Locked/ForCoins"));
+    EXPECT_FALSE(Shown(1, "Locked/Buy")) << "no coin button while the rank is short";
 }
 
 TEST_F(StageViewTest, TheRankOpensTheAdvertAndCoinWays) {
@@ -216,6 +230,7 @@ TEST_F(StageViewTest, TheRankOpensTheAdvertAndCoinWays) {
     EXPECT_FALSE(Shown(1, "Locked/RankInfo"));
     EXPECT_FALSE(Shown(1, "Locked/ForAds"));  // coins win when both are open
     EXPECT_TRUE(Shown(1, "Locked/ForCoins"));
+    EXPECT_TRUE(Shown(1, "Locked/Buy"));
     EXPECT_TRUE(Shown(1, "Locked/ForAds/Watch"));
     EXPECT_FLOAT_EQ(stages[1]->GetGameObject().FindChild("Locked/Buy")->GetTransform().LocalPosition().x,
                     4.65f);

@@ -259,7 +259,8 @@ json WorldFixture::StageJson(int index, float y) {
                  {"unlockCounters", {"Locked/ForAds/Counter"}},
                  {"adButtons", {"Locked/ForAds/Watch"}},
                  {"coinsPurchaseButton", "Locked/Buy"},
-                 {"receptionGround", "Ground"}};
+                 {"receptionGround", "Ground"},
+                 {"waitingInfo", "Locked/Waiting"}};
     auto text = [](const char* name) {
         return json{{"name", name}, {"components", {{{"type", "TextRenderer"}, {"fontSize", 1}}}}};
     };
@@ -352,6 +353,7 @@ json WorldFixture::StageJson(int index, float y) {
                     {{"name", "Watch"}, {"components", {{{"type", "TestRewardedButton"}}}}}}}},
                  {{"name", "ForCoins"}},
                  {{"name", "RankInfo"}},
+                 text("Waiting"),
                  {{"name", "Buy"}, {"components", {{{"type", "TestPurchaseButton"}}}}}}}}}}};
 }
 

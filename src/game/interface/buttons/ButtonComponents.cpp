@@ -7,7 +7,9 @@
 #include "engine/Prefab.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/buttons/DiamondsButton.hpp"
+#include "game/interface/buttons/RewardedButton.hpp"
 #include "game/interface/buttons/SoftCurrencyButton.hpp"
+#include "game/world/LevelSchema.hpp"
 #include "game/world/WorldFields.hpp"
 
 namespace pv {
@@ -54,9 +56,20 @@ void BuildDiamondsButton(GameObject& object, const json& spec, BuildContext& ctx
     F::Ref(object, spec, "upgradePriceText", ctx, button, &CurrencyButton::upgradePriceText, true);
 }
 
+void BuildRewardedButton(GameObject& object, const json& spec, BuildContext& ctx) {
+    prefab::CheckKnownFields(spec, {"disableTapAnimation", "disableVibration", "disableSound", "inactiveSprite"},
+                             object, ctx);
+    RewardedButton& button = object.AddComponent<RewardedButton>();
+    ReadFeedback(button, object, spec, ctx);
+    prefab::ReadString(spec, "inactiveSprite", button.inactiveSprite, object, ctx);
+}
+
 }  // namespace
 
 void RegisterButtonComponents() {
+    LevelSchema::Register("RewardedButton",
+                          LevelSchema::ButtonFields({{"inactiveSprite", LevelSchema::Kind::Sprite, "", false}}));
+    ComponentFactory::Register("RewardedButton", BuildRewardedButton);
     ComponentFactory::Register("ActionButton", BuildActionButton);
     ComponentFactory::Register("SoftCurrencyButton", BuildSoftCurrencyButton);
     ComponentFactory::Register("DiamondsButton", BuildDiamondsButton);

@@ -5,6 +5,7 @@
 #include "engine/Component.hpp"
 #include "engine/Handle.hpp"
 #include "engine/SequenceHandle.hpp"
+#include "game/interface/hud/ITweenParticle.hpp"
 #include "game/world/ICoinBurst.hpp"
 
 namespace pv {
@@ -15,7 +16,7 @@ class TextRenderer;
 // The coin amount that rises over a place that just paid. The label is the object of `value` (with
 // anything drawn below it), so the world can place the particle's own object and the label moves
 // within it.
-class CurrencyParticle : public Component, public ICoinBurst {
+class CurrencyParticle : public Component, public ICoinBurst, public ITweenParticle {
 public:
     static constexpr float kGrowSeconds = 0.3f;
     static constexpr float kRiseSeconds = 1.1f;
@@ -29,7 +30,7 @@ public:
     // From the start again: the label at the particle's origin, at scale 0 and opaque, grows while it
     // rises, then fades out and is hidden. A run still going is stopped first. Null (logged) without
     // a label.
-    Sequence* Play();
+    Sequence* Play() override;
 
     static std::string Text(double amount);
 

@@ -6,7 +6,10 @@
 #include "engine/Prefab.hpp"
 #include "engine/TextRenderer.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
+#include "game/interface/hud/CurrencyDisplay.hpp"
 #include "game/interface/hud/InterfacePosition.hpp"
+#include "game/interface/hud/RankDisplay.hpp"
+#include "game/interface/windows/AdvertPlaceholder.hpp"
 #include "game/interface/windows/AlertWindow.hpp"
 #include "game/interface/windows/Backdrop.hpp"
 #include "game/interface/windows/InfoWindow.hpp"
@@ -100,6 +103,18 @@ void RegisterWindowComponents() {
         F::Ref(object, spec, "closeButton", ctx, window, &InfoWindow::closeButton, true);
     });
 
+    LevelSchema::Register("AdvertPlaceholder", {{"placementLabel", K::Reference, "TextRenderer"},
+                                                {"countdown", K::Reference, "TextRenderer"},
+                                                {"closeButton", K::Reference, "ActionButton"}});
+    ComponentFactory::Register(
+        "AdvertPlaceholder", [](GameObject& object, const json& spec, BuildContext& ctx) {
+            prefab::CheckKnownFields(spec, {"placementLabel", "countdown", "closeButton"}, object, ctx);
+            AdvertPlaceholder& card = object.AddComponent<AdvertPlaceholder>();
+            F::Ref(object, spec, "placementLabel", ctx, card, &AdvertPlaceholder::placementLabel, true);
+            F::Ref(object, spec, "countdown", ctx, card, &AdvertPlaceholder::countdown, true);
+            F::Ref(object, spec, "closeButton", ctx, card, &AdvertPlaceholder::closeButton, true);
+        });
+
     LevelSchema::Register("InterfacePosition",
                           {{"location", K::Choice,
                             "Left|HorMiddle|Right|Top|VerMiddle|Bottom|LeftTop|MiddleTop|"
@@ -116,6 +131,8 @@ void ResetWindowStatics() {
     InterfaceWindow::_cameraSettingsModule = nullptr;
     InterfaceModule::_referenceModule = nullptr;
     InterfacePosition::_camera = nullptr;
+    CurrencyDisplay::_currencyModule = nullptr;
+    RankDisplay::_experienceModule = nullptr;
 }
 
 }  // namespace pv

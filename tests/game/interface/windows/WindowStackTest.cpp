@@ -221,3 +221,30 @@ TEST(LoadingScreenTest, TheCoverStaysAtLeastTwoSecondsFromLaunch) {
 
 }  // namespace
 }  // namespace pv::test
+
+namespace pv::test {
+namespace {
+
+class TabletBarsTest : public GameScenario {};
+
+TEST_F(TabletBarsTest, OnlyATabletGetsTheBarsAtTheSides) {
+    struct Case {
+        Screen screen;
+        bool bars;
+    };
+    // 9.7 inches of 4:3, then a tall phone (2340 / 1080 truncates to 2).
+    const std::vector<Case> cases = {{Screen{1536, 2048, 264.0f}, true}, {Screen{1080, 2340, 400.0f}, false}};
+    for (const Case& c : cases) {
+        game.reset();
+        ResetGameStatics();
+        game = std::make_unique<GameHarness>(fs);
+        game->GetEngine().GetScreen() = c.screen;
+        BootToReady();
+        GameObject* bars = game->GetEngine().GetWorld().FindObject("World/Interface/Black Bars");
+        ASSERT_NE(bars, nullptr);
+        EXPECT_EQ(bars->ActiveSelf(), c.bars) << c.screen.width << "x" << c.screen.height;
+    }
+}
+
+}  // namespace
+}  // namespace pv::test
