@@ -47,7 +47,9 @@ function browserOptions() {
     } catch {}
   }
   if (!executablePath) throw new Error('no chromium on PATH: run scripts/install-deps');
-  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  // A small /dev/shm (containers, CI) must not crash the renderer.
+  const args = ['--disable-dev-shm-usage'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return { executablePath, args, headless: true };
 }
 
