@@ -9,6 +9,7 @@
 #include "game/core/SaveModule.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/economy/ExperienceModule.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/world/RoadCensus.hpp"
 #include "game/world/Stage.hpp"
 
@@ -28,10 +29,21 @@ bool Bot::Shop() {
     if (!action) return false;
     // What has a window is bought through it, one tap at a time.
     if (BotErrand::Possible(action, _world)) {
+        // A bird waiting for a finger is served first; the window can wait a moment, not for ever.
+        if (_world.BirdWaits() && _deferredShops < MaxDeferredShops) {
+            ++_deferredShops;
+            return false;
+        }
+        _deferredShops = 0;
         BotErrand::Hooks hooks;
-        hooks.bought = [this](const BotAction& done) { Record(done); };
-        hooks.again = [this](const BotAction& done) { return _policy.Choose(_world.Observe()) == done; };
+        hooks.bought = [this](const BotAction& done) {
+            ++_stats.windowPurchases;
+            Record(done);
+        };
+        hooks.again = [this](const BotAction& done) { return _policy.WorthAnother(_world.Observe(), done); };
         _errand = std::make_unique<BotErrand>(action, std::move(hooks));
+        _errandStart = _engine.GetTime().GameTime();
+        ++_stats.windowVisits;
         return true;
     }
     if (!_actuator.Perform(action)) {
@@ -61,12 +73,25 @@ void Bot::RunErrand(double now) {
     if (tapped) _clock.Tapped(now);
     if (status == BotErrand::Status::Busy) return;
     if (status == BotErrand::Status::Failed) ++_stats.failed;
+    _stats.windowSeconds += now - _errandStart;
     _errand.reset();
 }
 
 void Bot::BeforeFrame() {
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
+    // The bird draw comes in front of everything, a purchase's window included: a person plays it
+    // through, one tap at a time, before going on.
+    if (const BirdDrawWindow* draw = _world.DrawWindow(); draw != nullptr && draw->IsOpen()) {
+        if (_clock.TapDue(now))
+            if (const GameObject* target = _world.FindDrawTap()) {
+                _actuator.Tap(*target);
+                ++_stats.taps;
+                _clock.Tapped(now);
+            }
+        _strayWindowSince = -1;
+        return;
+    }
     if (_errand) {
         RunErrand(now);
         return;

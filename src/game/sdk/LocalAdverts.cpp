@@ -1,11 +1,9 @@
 #include "game/sdk/LocalAdverts.hpp"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
-#include "engine/Engine.hpp"
 #include "game/sdk/LocalSdk.hpp"
 #include "game/sdk/MVXRewardedAds.hpp"
 
@@ -15,11 +13,7 @@ namespace {
 struct AdvertState {
     AdvertMode mode = AdvertMode::Instant;
     LocalAdverts::Presenter presenter;
-    // Real seconds when the last full-screen advert ended; none yet.
-    std::optional<double> lastEnded;
 };
-
-double RealNow() { return Engine::HasCurrent() ? Engine::Current().GetTime().RealTime() : 0.0; }
 
 AdvertState& State() {
     static AdvertState state;
@@ -69,7 +63,6 @@ void LocalAdverts::Play(const std::string& placement, bool rewarded, Done done) 
     MVXCore::PauseGameMusicEvent().Invoke(true);
     // The signal comes down once, whichever way the advert ends.
     auto finish = [done = std::move(done)](bool completed) {
-        State().lastEnded = RealNow();
         MVXCore::PauseGameMusicEvent().Invoke(false);
         if (done) done(completed);
     };
@@ -79,18 +72,6 @@ void LocalAdverts::Play(const std::string& placement, bool rewarded, Done done) 
         return;
     }
     finish(mode != AdvertMode::Failing && mode != AdvertMode::Unavailable);
-}
-
-void LocalAdverts::ShowInterstitial(const std::string& placement) {
-    const AdvertState& state = State();
-    if (state.mode == AdvertMode::Unavailable) return;
-    if (state.lastEnded && RealNow() - *state.lastEnded < InterstitialGapSeconds) {
-        LocalSdk::Record("MVXInterstitials.Skipped",
-                         placement + " (an advert ended less than " +
-                             std::to_string(static_cast<int>(InterstitialGapSeconds)) + " s ago)");
-        return;
-    }
-    Play(placement, false, {});
 }
 
 void LocalAdverts::ResetForTests() { State() = AdvertState{}; }

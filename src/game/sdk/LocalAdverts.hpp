@@ -34,11 +34,6 @@ public:
     // whether it ran to its end. The card's own closing is the only asynchronous path.
     static void Play(const std::string& placement, bool rewarded, Done done);
 
-    // An interstitial: played as Play() says, unless a full-screen advert ended less than
-    // InterstitialGapSeconds of real time ago (then skipped, as a publisher's frequency cap would).
-    static constexpr double InterstitialGapSeconds = 90.0;
-    static void ShowInterstitial(const std::string& placement);
-
     static void ResetForTests();
 };
 

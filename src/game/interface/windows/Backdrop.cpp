@@ -35,14 +35,14 @@ void Backdrop::Show(InterfaceWindow& activeWindow) {
     Show();
 }
 
-void Backdrop::SetCatchesTaps(bool catches) {
-    if (Collider2D* area = GetGameObject().GetComponent<Collider2D>()) area->SetEnabled(catches);
+void Backdrop::SetBlocking(bool blocking) {
+    if (Collider2D* collider = GetGameObject().GetComponent<Collider2D>()) collider->SetEnabled(blocking);
 }
 
 void Backdrop::Show() {
     InterfaceElement::Show();
     GetGameObject().SetActive(true);
-    SetCatchesTaps(true);
+    SetBlocking(true);
     _isShowing = true;
     Fade(ShownAlpha);
     Sequence* fade = _fade.Get();
@@ -58,9 +58,9 @@ void Backdrop::Show() {
 
 void Backdrop::Hide() {
     InterfaceElement::Hide();
+    // With no window left the world is the player's again at once, not after the fade.
+    SetBlocking(false);
     _isShowing = false;
-    // The world is the player's again as soon as the last window has gone; the fade is only a look.
-    SetCatchesTaps(false);
     Fade(0.0f);
     Sequence* fade = _fade.Get();
     if (fade == nullptr) {

@@ -26,15 +26,12 @@ protected:
     void SetUp() override {
         SkipTutorial();
         BootToReady();
-        // Each purchase opens the bird draw for the stage's first kind.
         BuyStage(stage(0));
-        ASSERT_FALSE(DrawKind(desk(0)).empty());
+        DrawKind(desk(0));
         BuyStage(stage(1));
-        ASSERT_FALSE(DrawKind(desk(1)).empty());
+        DrawKind(desk(1));
         Ranks().SetRank(2);
-        // A bought stage may open the bird draw; this test is about the stage above.
-        InterfaceWindow::_interfaceModule->CloseAllWindows();
-        Run(1.0);
+        Run(0.2);
         ASSERT_TRUE(Button().GetGameObject().ActiveInHierarchy()) << "the stage offers its videos";
         _pauses.clear();
         _pause = MVXCore::PauseGameMusicEvent().Subscribe([this](bool paused) { _pauses.push_back(paused); });

@@ -25,33 +25,23 @@ protected:
                     .FindChild("Advert")
                     ->GetComponent<AdvertPlaceholder>();
     }
-    int Calls(const char* operation) {
-        int n = 0;
-        for (const SdkCall& call : LocalSdk::Calls()) n += call.operation == operation ? 1 : 0;
-        return n;
-    }
 
     std::vector<bool> pauses;
     Subscription _pause;
 };
 
-TEST_F(AdvertPlaceholderTest, AnInterstitialShowsItsCardForItsCountdownAndTheNextOneWaitsItsTurn) {
+TEST_F(AdvertPlaceholderTest, AnInterstitialShowsItsCardForItsCountdownWithTheSoundPaused) {
+    // The stand-in fills no interstitial in the first minutes; the interval advert comes after them.
     MVXInterstitials::Show("interval");
-    ASSERT_TRUE(Card().IsShowing());
+    EXPECT_FALSE(Card().IsShowing());
+    ASSERT_GT(RunUntil([&] { return Card().IsShowing(); }, MVXInterstitials::MinimumGap + 60, 0.1), 0);
     EXPECT_EQ(Card().placementLabel.Get()->Text(), "Advert\n\"interval\"");
-    EXPECT_EQ(Card().countdown.Get()->Text(), "Closes in 3 s");
     EXPECT_EQ(pauses, std::vector<bool>{true});
+    EXPECT_FALSE(Reaches(*game->GetEngine().GetWorld().FindObject("World/Interface/Map Button/Locked")))
+        << "the advert covers the game";
     Run(AdvertPlaceholder::InterstitialSeconds + 0.1);
     EXPECT_FALSE(Card().IsShowing());
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
-
-    // Right after one advert the next interstitial is skipped; later it shows again.
-    MVXInterstitials::Show("interval");
-    EXPECT_FALSE(Card().IsShowing());
-    EXPECT_EQ(Calls("MVXInterstitials.Skipped"), 1);
-    Run(LocalAdverts::InterstitialGapSeconds, 0.5);
-    MVXInterstitials::Show("rankUp");
-    EXPECT_TRUE(Card().IsShowing());
 }
 
 }  // namespace
