@@ -6,10 +6,10 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
-#include "game/bot/BotDraw.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/economy/ExperienceModule.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/world/RoadCensus.hpp"
 #include "game/world/Stage.hpp"
 
@@ -80,17 +80,17 @@ void Bot::RunErrand(double now) {
 void Bot::BeforeFrame() {
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
-    // A bird draw in front is played first, whoever opened it: the stage bought, or an errand.
-    if (_clock.TapDue(now)) {
-        bool tapped = false;
-        if (BotDraw::Step(_world, _actuator, tapped)) {
-            if (tapped) {
-                _clock.Tapped(now);
+    // The bird draw comes in front of everything, a purchase's window included: a person plays it
+    // through, one tap at a time, before going on.
+    if (const BirdDrawWindow* draw = _world.DrawWindow(); draw != nullptr && draw->IsOpen()) {
+        if (_clock.TapDue(now))
+            if (const GameObject* target = _world.FindDrawTap()) {
+                _actuator.Tap(*target);
                 ++_stats.taps;
+                _clock.Tapped(now);
             }
-            _strayWindowSince = -1;
-            return;
-        }
+        _strayWindowSince = -1;
+        return;
     }
     if (_errand) {
         RunErrand(now);

@@ -16,7 +16,10 @@
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
 #include "game/interface/scroll/StageScroll.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/progression/MissionsModule.hpp"
+#include "game/sdk/MVXRewardedAds.hpp"
+#include "game/services/SDKManager.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/ManagerViewBase.hpp"
@@ -80,28 +83,19 @@ bool BotActuator::Spend(double price) {
     return coins != nullptr && std::isfinite(price) && coins->Spend(price);
 }
 
-// The bird draw as a player makes it: the egg is bought, three cards are dealt, and the player picks
-// the first card whose kind this desk does not have yet (else the first card).
+// The egg is bought the way the reception window's bird button buys it: the price is spent and the
+// draw opens for the desk; the draw itself is played by taps (BotWorld::FindDrawTap). A stage's first
+// bird needs no purchase: buying the stage opened the draw already.
 bool BotActuator::DrawKind(int index) {
     Stage* stage = _world.StageAt(index);
     Reception* desk = stage != nullptr ? stage->reception.Get() : nullptr;
-    BirdsModule* catalogue = _world.Catalogue();
+    BirdDrawWindow* draw = _world.DrawWindow();
     const ReceptionMath* math = desk != nullptr ? desk->MathParams() : nullptr;
-    if (math == nullptr || catalogue == nullptr || !stage->IsUnlocked() || desk->UnlockedAllBirds())
+    if (math == nullptr || draw == nullptr || !stage->IsUnlocked() || desk->UnlockedAllBirds() ||
+        draw->IsOpen() || desk->UnlockedBirdsCount() == 0)
         return false;
     if (!Spend(math->NextBirdPrice())) return false;
-    const std::vector<std::string> cards = catalogue->GetUniqueBirds(3);
-    if (cards.empty()) return false;
-    const std::vector<std::string>& owned = desk->UnlockedBirds();
-    std::string pick = cards.front();
-    for (const std::string& card : cards) {
-        if (std::find(owned.begin(), owned.end(), card) == owned.end()) {
-            pick = card;
-            break;
-        }
-    }
-    desk->UnlockBird(pick);
-    catalogue->AddUnlockedBird(pick);
+    draw->Select(*desk);
     return true;
 }
 
@@ -198,8 +192,13 @@ bool BotActuator::Perform(const BotAction& action) {
         }
         case BotActionKind::GlobalBooster: {
             BoosterModule* booster = _world.Booster();
-            if (booster == nullptr || BoosterModule::minutesToAdd <= 0) return false;
-            booster->AddTime();
+            if (booster == nullptr || BoosterModule::minutesToAdd <= 0 || !MVXRewardedAds::IsReady())
+                return false;
+            // One advert at a time: the card takes a few seconds, and one closed early pays nothing.
+            const double now = _engine.GetTime().GameTime();
+            if (now - _lastBoosterAdvert < BoosterAdvertPause) return false;
+            _lastBoosterAdvert = now;
+            SDKManager::ShowGlobalBoosterRewarded([booster] { booster->AddTime(); });
             return true;
         }
         case BotActionKind::BuyLocation: {

@@ -16,8 +16,12 @@
 #include "game/economy/FlyingSchoolMath.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
+#include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/scroll/StageScroll.hpp"
 #include "game/interface/windows/Backdrop.hpp"
+#include "game/interface/windows/BirdCardDisplay.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
+#include "game/interface/windows/Egg.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/progression/MissionsModule.hpp"
 #include "game/world/Bird.hpp"
@@ -148,6 +152,42 @@ BoosterModule* BotWorld::Booster() const {
 }
 
 MissionsModule* BotWorld::Missions() const { return MissionsModule::Instance(); }
+
+BirdDrawWindow* BotWorld::DrawWindow() const {
+    const InterfaceModule* windows = Windows();
+    return windows != nullptr ? windows->Get<BirdDrawWindow>() : nullptr;
+}
+
+GameObject* BotWorld::FindDrawTap() const {
+    BirdDrawWindow* draw = DrawWindow();
+    if (draw == nullptr || !draw->IsVisible() || draw->IsAnimating()) return nullptr;
+    Egg* egg = draw->egg.Get();
+    if (egg != nullptr && !egg->IsCracked())
+        return Reaches(egg->GetGameObject()) ? &egg->GetGameObject() : nullptr;
+    if (!draw->CanSelect()) return nullptr;  // the shell is still opening
+    if (!draw->HasSelected()) {
+        const Reception* desk = draw->CurrentReception();
+        const std::vector<BirdCardDisplay*> dealt = draw->ActiveCards();
+        BirdCardDisplay* pick = dealt.empty() ? nullptr : dealt.front();
+        if (desk != nullptr)
+            for (BirdCardDisplay* card : dealt) {
+                const std::vector<std::string>& owned = desk->UnlockedBirds();
+                if (std::find(owned.begin(), owned.end(), card->Identifier) == owned.end()) {
+                    pick = card;
+                    break;
+                }
+            }
+        ActionButton* back = pick != nullptr ? pick->backButton.Get() : nullptr;
+        return back != nullptr && Reaches(back->GetGameObject()) ? &back->GetGameObject() : nullptr;
+    }
+    // The take button, once the result has slid in and stands still under the finger.
+    ActionButton* take = draw->closeButton.Get();
+    const GameObject* result = draw->secondStepContainer.Get();
+    if (take == nullptr || result == nullptr || !result->ActiveInHierarchy() ||
+        result->GetTransform().LocalPosition().y < -0.01f)
+        return nullptr;
+    return Reaches(take->GetGameObject()) ? &take->GetGameObject() : nullptr;
+}
 
 bool BotWorld::Reaches(const GameObject& object) const {
     return object.ActiveInHierarchy() && TapPoint::Reaches(_engine.GetWorld(), _engine.GetScreen(), object);

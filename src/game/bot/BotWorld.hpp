@@ -8,7 +8,9 @@
 
 namespace pv {
 
+class BirdDrawWindow;
 class BirdsModule;
+class InterfaceModule;
 class BoosterModule;
 class Currency;
 class Engine;
@@ -51,6 +53,12 @@ public:
     std::vector<T*> FindAll() const {
         return _engine.GetWorld().FindAllObjectsOfType<T>();
     }
+    // The bird draw; null while the level has none.
+    BirdDrawWindow* DrawWindow() const;
+    // What to tap in the open bird draw, step by step as a person plays it: the egg until it opens,
+    // then the first dealt card whose kind the desk lacks (else the first), then, once the result
+    // has come in, the button that takes the bird. Null while the draw animates or is not open.
+    GameObject* FindDrawTap() const;
 
     Currency* Coins() const;
     ExperienceModule* Ranks() const;

@@ -12,11 +12,11 @@
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/ReceptionMath.hpp"
+#include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/windows/BirdCardDisplay.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/interface/windows/Egg.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
-#include "game/interface/buttons/ActionButton.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
 #include "game/world/Bus.hpp"
@@ -42,7 +42,8 @@ void GameScenario::BootToReady() {
 }
 
 void GameScenario::SkipTutorial() {
-    for (const char* step : {"reception_upgrade", "school_upgrade", "stage_manager_purchase", "second_nest_purchase"})
+    for (const char* step :
+         {"reception_upgrade", "school_upgrade", "stage_manager_purchase", "second_nest_purchase"})
         SaveModule::SaveGlobalValue<bool>(std::string(step) + "_is_completed", true);
 }
 
@@ -176,6 +177,7 @@ std::string GameScenario::DrawKind(Reception& d) {
     Run(1.5);  // it turns over, the others show what they held, the result slides in
     Tap(draw.closeButton->GetGameObject());
     if (RunUntil([&] { return !draw.IsOpen(); }, 3) < 0) ADD_FAILURE() << "the draw did not close";
+    Run(InterfaceWindow::AnimTime + 0.05);  // the backdrop fades away and lets go of the screen
     return kind;
 }
 

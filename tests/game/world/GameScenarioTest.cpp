@@ -372,7 +372,7 @@ TEST_F(GameScenarioTest, ALocationSwitchTakesTheBirdsAndComingBackRebuildsTheSta
         return false;
     };
     Run(20);
-    ASSERT_GE(RunUntil(inFlight, 30), 0);
+    ASSERT_GE(RunUntil([&] { return inFlight() && !Flock(BirdPlace::Queued).empty(); }, 30), 0);
     std::vector<Handle<Bird>> ours;
     for (Bird* b : LiveBirds()) ours.emplace_back(b);
     EXPECT_FALSE(Flock(BirdPlace::Queued).empty());

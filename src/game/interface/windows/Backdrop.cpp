@@ -1,5 +1,6 @@
 #include "game/interface/windows/Backdrop.hpp"
 
+#include "engine/Collider2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/SpriteRenderer.hpp"
@@ -34,9 +35,14 @@ void Backdrop::Show(InterfaceWindow& activeWindow) {
     Show();
 }
 
+void Backdrop::SetBlocking(bool blocking) {
+    if (Collider2D* collider = GetGameObject().GetComponent<Collider2D>()) collider->SetEnabled(blocking);
+}
+
 void Backdrop::Show() {
     InterfaceElement::Show();
     GetGameObject().SetActive(true);
+    SetBlocking(true);
     _isShowing = true;
     Fade(ShownAlpha);
     Sequence* fade = _fade.Get();
@@ -52,6 +58,8 @@ void Backdrop::Show() {
 
 void Backdrop::Hide() {
     InterfaceElement::Hide();
+    // With no window left the world is the player's again at once, not after the fade.
+    SetBlocking(false);
     _isShowing = false;
     Fade(0.0f);
     Sequence* fade = _fade.Get();

@@ -28,7 +28,8 @@ Tween TurnTo(GameObject& object, float width) {
 }  // namespace
 
 void BirdCardDisplay::Awake() {
-    if (SortingGroup* group = GetGameObject().GetComponent<SortingGroup>()) _sortingGroup = Handle<SortingGroup>(*group);
+    if (SortingGroup* group = GetGameObject().GetComponent<SortingGroup>())
+        _sortingGroup = Handle<SortingGroup>(*group);
 }
 
 GameObject* BirdCardDisplay::Front() const {

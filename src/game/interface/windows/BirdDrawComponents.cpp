@@ -24,8 +24,8 @@ using F = WorldFields;
 using K = LevelSchema::Kind;
 
 void BuildEgg(GameObject& object, const json& spec, BuildContext& ctx) {
-    prefab::CheckKnownFields(spec, {"crackProgressRenderer", "crackSprites", "crackedContainer", "button"}, object,
-                             ctx);
+    prefab::CheckKnownFields(spec, {"crackProgressRenderer", "crackSprites", "crackedContainer", "button"},
+                             object, ctx);
     Egg& egg = object.AddComponent<Egg>();
     F::Ref(object, spec, "crackProgressRenderer", ctx, egg, &Egg::crackProgressRenderer, true);
     F::Ref(object, spec, "crackedContainer", ctx, egg, &Egg::crackedContainer, true);
@@ -36,10 +36,11 @@ void BuildEgg(GameObject& object, const json& spec, BuildContext& ctx) {
 }
 
 void BuildCard(GameObject& object, const json& spec, BuildContext& ctx) {
-    prefab::CheckKnownFields(spec,
-                             {"cardBack", "cardFront", "iconRenderer", "birdName", "backButton", "frontButton",
-                              "rays", "lightEffect", "selectedSprite", "otherSprite", "animator"},
-                             object, ctx);
+    prefab::CheckKnownFields(
+        spec,
+        {"cardBack", "cardFront", "iconRenderer", "birdName", "backButton", "frontButton", "rays",
+         "lightEffect", "selectedSprite", "otherSprite", "animator"},
+        object, ctx);
     BirdCardDisplay& card = object.AddComponent<BirdCardDisplay>();
     F::Ref(object, spec, "cardBack", ctx, card, &BirdCardDisplay::cardBack, true);
     F::Ref(object, spec, "cardFront", ctx, card, &BirdCardDisplay::cardFront, true);
@@ -55,12 +56,13 @@ void BuildCard(GameObject& object, const json& spec, BuildContext& ctx) {
 }
 
 void BuildWindow(GameObject& object, const json& spec, BuildContext& ctx) {
-    prefab::CheckKnownFields(spec,
-                             {"backdropCanClose", "tabletFullscreen", "cards", "firstStepContainer",
-                              "secondStepContainer", "retryContainer", "rewardedButton", "closeButton",
-                              "diamondsButton", "selectedPosition", "positions2Remaining", "position1Remaining",
-                              "cardsPositions3", "cardsPositions2", "egg", "eggStepContainer"},
-                             object, ctx);
+    prefab::CheckKnownFields(
+        spec,
+        {"backdropCanClose", "tabletFullscreen", "cards", "firstStepContainer", "secondStepContainer",
+         "retryContainer", "rewardedButton", "closeButton", "diamondsButton", "selectedPosition",
+         "positions2Remaining", "position1Remaining", "cardsPositions3", "cardsPositions2", "egg",
+         "eggStepContainer"},
+        object, ctx);
     BirdDrawWindow& window = object.AddComponent<BirdDrawWindow>();
     ReadWindowFields(window, object, spec, ctx);
     F::RefList(object, spec, "cards", ctx, window, &BirdDrawWindow::cards, true);

@@ -53,6 +53,7 @@ void BirdDrawWindow::Initialize() {
     if (ActionButton* close = closeButton.Get())
         _subscriptions.push_back(close->OnTapAction.Subscribe([this] { Close(); }));
     if (DiamondsButton* diamonds = diamondsButton.Get()) {
+        _diamondsX = diamonds->GetTransform().LocalPosition().x;
         diamonds->SetPurchasePrice(RetryPrice);
         _subscriptions.push_back(diamonds->OnSuccessfulPurchase.Subscribe([this] { Retry(); }));
     }
@@ -67,16 +68,16 @@ void BirdDrawWindow::Initialize() {
         _subscriptions.push_back(shell->OnCrackFinish.Subscribe([this] { HideEgg(); }));
         _subscriptions.push_back(shell->OnCrack.Subscribe([this] { LoadDraw(); }));
     }
-    // A stage just bought asks for its first bird.
+    // A stage just bought asks for its first bird, the reception window's purchase for the next.
     _subscriptions.push_back(Reception::OnBirdSelectionRequested().Subscribe([this](Reception& desk) {
-        if (desk.UnlockedBirds().empty()) Select(desk);
+        if (!desk.UnlockedAllBirds()) Select(desk);
     }));
 }
 
 void BirdDrawWindow::Select(Reception& reception) {
     if (IsOpen()) {
-        Log::Warning("[Bird Draw] A draw is already open; stage " + std::to_string(reception.StageIndex() + 1) +
-                     " waits for the next one");
+        Log::Warning("[Bird Draw] A draw is already open; stage " +
+                     std::to_string(reception.StageIndex() + 1) + " waits for the next one");
         return;
     }
     _currentReception = Handle<Reception>(reception);
@@ -98,6 +99,7 @@ void BirdDrawWindow::Open(std::function<void()> onAnimationFinished) {
     _firstLoad = true;
     _canSelect = false;
     _retries = 0;
+    _dealFailed = false;
     InterfaceWindow::Open(std::move(onAnimationFinished));
 }
 
@@ -106,7 +108,7 @@ void BirdDrawWindow::Close(std::function<void()> onAnimationFinished) {
     BirdCardDisplay* chosen = _selectedCard.Get();
     // Nothing to take yet: the draw stays until a bird is chosen (the back key too), unless it
     // could not be dealt at all.
-    if (chosen == nullptr && _currentBirds.size() >= 3) return;
+    if (chosen == nullptr && !_dealFailed) return;
     WorldFeedback::PlaySfx(ClaimCue);
     if (chosen != nullptr && !chosen->Identifier.empty()) {
         if (Reception* desk = _currentReception.Get()) desk->UnlockBird(chosen->Identifier);
@@ -147,6 +149,7 @@ void BirdDrawWindow::LoadDraw() {
     _currentBirds = _birdsModule != nullptr ? _birdsModule->GetUniqueBirds(3) : std::vector<std::string>{};
     if (_currentBirds.size() < 3 || cards.size() < 3) {
         Log::Error("Not enough birds!");
+        _dealFailed = true;
         for (const Handle<BirdCardDisplay>& card : cards)
             if (card) card->GetGameObject().SetActive(false);
         return;
@@ -187,8 +190,9 @@ void BirdDrawWindow::LoadFirstStep() {
         ContinueToSecondStep(*active.front(), false);
         return;
     }
-    const std::vector<Handle<GameObject>>* places =
-        active.size() == 3 ? &cardsPositions3 : active.size() == 2 ? &cardsPositions2 : nullptr;
+    const std::vector<Handle<GameObject>>* places = active.size() == 3   ? &cardsPositions3
+                                                    : active.size() == 2 ? &cardsPositions2
+                                                                         : nullptr;
     if (places == nullptr || places->size() < active.size()) return;
     // A fresh order for every deal.
     std::vector<Handle<GameObject>> order = *places;
@@ -240,14 +244,22 @@ void BirdDrawWindow::ContinueToSecondStep(BirdCardDisplay& card, bool showBack) 
         }
         // The retry is offered once the pick shows, so a purchase always has a pick to replace.
         SetShown(retryContainer, canRetry);
-        if (GameObject* advert = rewardedButton.Object()) advert->SetActive(rewardedButton.Get() != nullptr);
+        // An advert button with no advert behind it is not shown; the diamonds then stand alone.
+        const bool advert = rewardedButton.Get() != nullptr;
+        rewardedButton.SetActive(advert);
+        if (DiamondsButton* diamonds = diamondsButton.Get()) {
+            Vector3 at = diamonds->GetTransform().LocalPosition();
+            at.x = advert ? _diamondsX : 0.0f;
+            diamonds->GetTransform().SetLocalPosition(at);
+            diamonds->originalLocalPos = at;  // where a shake for short diamonds ends
+        }
     });
 
     std::vector<BirdCardDisplay*> others;
     for (BirdCardDisplay* other : active)
         if (other != &card && other->Identifier != card.Identifier) others.push_back(other);
     for (std::size_t i = 0; i < others.size(); ++i) {
-        const Transform* place = others.size() == 1            ? Place(position1Remaining)
+        const Transform* place = others.size() == 1               ? Place(position1Remaining)
                                  : i < positions2Remaining.size() ? Place(positions2Remaining[i])
                                                                   : nullptr;
         GameObject& rest = others[i]->GetGameObject();

@@ -88,6 +88,9 @@ private:
     bool _firstLoad = true;
     bool _canSelect = false;
     int _retries = 0;
+    bool _dealFailed = false;
+    float _diamondsX = 0;  // the diamonds button's place beside the advert button  // too few birds to deal:
+                           // the window may close with none
     std::vector<Subscription> _subscriptions;
 };
 

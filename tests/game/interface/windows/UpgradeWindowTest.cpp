@@ -26,6 +26,7 @@
 #include "game/interface/windows/InfoWindow.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/NestsUpgradeWindow.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
 #include "game/interface/windows/UpgradeMethodSwitch.hpp"
 #include "game/world/BirdsModule.hpp"
