@@ -10,6 +10,31 @@
 #include "backends/sdl/SdlCanvas.hpp"
 #include "backends/sdl/SdlRenderer.hpp"
 #include "engine/DrawList.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "engine/MemoryFileSystem.hpp"
+#include "engine/Resources.hpp"
+#include "game/boot/GameBoot.hpp"
+#include "game/bot/BotWorld.hpp"
+#include "game/core/RemoteConfigModule.hpp"
+#include "game/core/SaveModule.hpp"
+#include "game/economy/Currency.hpp"
+#include "game/economy/ExperienceModule.hpp"
+#include "game/economy/NestsMath.hpp"
+#include "game/economy/ReceptionMath.hpp"
+#include "game/interface/windows/InfoWindow.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
+#include "game/world/Bird.hpp"
+#include "game/world/BirdsModule.hpp"
+#include "game/world/Bus.hpp"
+#include "game/world/FlyingSchool.hpp"
+#include "game/world/Nest.hpp"
+#include "game/world/QueuePosition.hpp"
+#include "game/world/Reception.hpp"
+#include "game/world/SchoolManager.hpp"
+#include "game/world/Stage.hpp"
+#include "game/world/StageManager.hpp"
+#include "game/world/TutorialProgress.hpp"
 
 namespace {
 
@@ -43,12 +68,8 @@ void BM_FullWorldUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_FullWorldUpdate)->Unit(benchmark::kMicrosecond);
 
-void BM_FullWorldRender720x1280(benchmark::State& state) {
-    FullWorld& world = TheWorld();
-    if (!world.Ok()) {
-        state.SkipWithError("the fullest world could not be built");
-        return;
-    }
+// Draws frames of the world as it plays, at 720x1280 with the software renderer.
+void RenderFrames(benchmark::State& state, FullWorld& world) {
     std::string error;
     std::unique_ptr<pv::SdlCanvas> canvas = pv::SdlCanvas::Create(720, 1280, error);
     if (!canvas) {
@@ -73,6 +94,33 @@ void BM_FullWorldRender720x1280(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(list.items.size());
     Describe(state, world);
 }
+
+void BM_FullWorldRender720x1280(benchmark::State& state) {
+    FullWorld& world = TheWorld();
+    if (!world.Ok()) {
+        state.SkipWithError("the fullest world could not be built");
+        return;
+    }
+    RenderFrames(state, world);
+}
 BENCHMARK(BM_FullWorldRender720x1280)->Unit(benchmark::kMillisecond);
+
+// The same with a window open over it: the card, its texts and the backdrop on top of the world.
+void BM_FullWorldWithWindowRender720x1280(benchmark::State& state) {
+    FullWorld& world = TheWorld();
+    pv::InterfaceModule* windows = pv::InterfaceWindow::_interfaceModule;
+    pv::InfoWindow* window = windows != nullptr ? windows->Get<pv::InfoWindow>() : nullptr;
+    if (!world.Ok() || window == nullptr) {
+        state.SkipWithError("the fullest world or its window could not be built");
+        return;
+    }
+    window->Open("Stage 8", "Every nest is bought.\nThe school is full.");
+    // Past the open animation and the backdrop's fade.
+    for (int i = 0; i < 40; ++i) world.GetEngine().Step(kFrame);
+    RenderFrames(state, world);
+    window->Close();
+    for (int i = 0; i < 40; ++i) world.GetEngine().Step(kFrame);
+}
+BENCHMARK(BM_FullWorldWithWindowRender720x1280)->Unit(benchmark::kMillisecond);
 
 }  // namespace

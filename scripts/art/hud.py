@@ -83,7 +83,7 @@ def window_panel():
 def advert_card():
     # 640x880: the stand-in advert's card (the placement and the countdown are written over it).
     return (
-        g(rect(6, 6, 628, 868, "blue", 40), line(6))
+        g(rect(6, 6, 628, 868, "blue", 40) + rect(6, 6, 628, 868, "ink", 40, 'fill-opacity="0.45"'), line(6))
         + rect(40, 120, 560, 420, "sky", 26, 'fill-opacity="0.45"')
         + g(path("M270 250L400 330L270 410Z", "cream"), line(6))
         + g(star(120, 190, 24, "cream") + star(520, 470, 18, "cream"), line(2))

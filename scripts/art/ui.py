@@ -36,7 +36,10 @@ def button(face="green", lip="forest"):
 
 
 def ad_button():
-    return button("plum", "blue")
+    # The face is deepened with ink so the cream counter on it reads (over 4.5:1).
+    return g(rect(5, 12, 230, 74, "blue", 24) + rect(5, 5, 230, 68, "plum", 24), line(4)) + g(
+        rect(5, 5, 230, 68, "ink", 24, 'fill-opacity="0.5"')
+    ) + stroke_only("M30 18H150", "cream", 6, 'stroke-opacity="0.45"')
 
 
 def ad_icon():

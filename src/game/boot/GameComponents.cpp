@@ -3,6 +3,7 @@
 #include "game/interface/buttons/ButtonComponents.hpp"
 #include "game/interface/hud/HudComponents.hpp"
 #include "game/interface/scroll/ScrollComponents.hpp"
+#include "game/interface/windows/BirdDrawComponents.hpp"
 #include "game/interface/windows/UpgradeWindowComponents.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
 #include "game/services/ServiceComponents.hpp"
@@ -24,6 +25,8 @@ void RegisterGameComponents() {
     RegisterWindowComponents();
     // The upgrade windows and the buttons that open them.
     RegisterUpgradeWindowComponents();
+    // The bird draw: the egg, the cards and their window.
+    RegisterBirdDrawComponents();
 }
 
 void ResetComponentStatics() {
@@ -32,6 +35,7 @@ void ResetComponentStatics() {
     ResetScrollStatics();
     ResetWindowStatics();
     ResetUpgradeWindowStatics();
+    ResetBirdDrawStatics();
 }
 
 }  // namespace pv

@@ -9,6 +9,8 @@
 #include "game/interface/hud/CurrencyDisplay.hpp"
 #include "game/interface/hud/InterfacePosition.hpp"
 #include "game/interface/hud/RankDisplay.hpp"
+#include "game/interface/windows/BirdCardDisplay.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/InterfaceWindow.hpp"
@@ -53,6 +55,11 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "pv::FlyingSchoolUpgradeWindow"));
     out.push_back(ModuleRef(&ReceptionUpgradeWindow::_birdsModule, "BirdsModule", "_birdsModule",
                             "ReceptionUpgradeWindow", "pv::ReceptionUpgradeWindow"));
+    // Bird draw.
+    out.push_back(ModuleRef(&BirdDrawWindow::_birdsModule, "BirdsModule", "_birdsModule", "BirdDrawWindow",
+                            "pv::BirdDrawWindow"));
+    out.push_back(ModuleRef(&BirdCardDisplay::_birdsModule, "BirdsModule", "_birdsModule", "BirdCardDisplay",
+                            "pv::BirdCardDisplay"));
 }
 
 void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {

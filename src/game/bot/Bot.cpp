@@ -9,6 +9,7 @@
 #include "game/core/SaveModule.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/economy/ExperienceModule.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/world/RoadCensus.hpp"
 #include "game/world/Stage.hpp"
 
@@ -26,10 +27,34 @@ Bot::~Bot() = default;
 bool Bot::Shop() {
     const BotAction action = _policy.Choose(_world.Observe());
     if (!action) return false;
+    // What has a window is bought through it, one tap at a time.
+    if (BotErrand::Possible(action, _world)) {
+        // A bird waiting for a finger is served first; the window can wait a moment, not for ever.
+        if (_world.BirdWaits() && _deferredShops < MaxDeferredShops) {
+            ++_deferredShops;
+            return false;
+        }
+        _deferredShops = 0;
+        BotErrand::Hooks hooks;
+        hooks.bought = [this](const BotAction& done) {
+            ++_stats.windowPurchases;
+            Record(done);
+        };
+        hooks.again = [this](const BotAction& done) { return _policy.WorthAnother(_world.Observe(), done); };
+        _errand = std::make_unique<BotErrand>(action, std::move(hooks));
+        _errandStart = _engine.GetTime().GameTime();
+        ++_stats.windowVisits;
+        return true;
+    }
     if (!_actuator.Perform(action)) {
         ++_stats.failed;
         return false;
     }
+    Record(action);
+    return true;
+}
+
+void Bot::Record(const BotAction& action) {
     ++_stats.purchases;
     ++_stats.done[action.kind];
     if (action.price > 0) {
@@ -39,12 +64,49 @@ bool Bot::Shop() {
                       _engine.GetTime().GameTime() / 60.0);
         Log::Info("[Bot] " + action.Describe() + line);
     }
-    return true;
+}
+
+void Bot::RunErrand(double now) {
+    if (!_clock.TapDue(now)) return;
+    bool tapped = false;
+    const BotErrand::Status status = _errand->Step(_world, _actuator, now, tapped);
+    if (tapped) _clock.Tapped(now);
+    if (status == BotErrand::Status::Busy) return;
+    if (status == BotErrand::Status::Failed) ++_stats.failed;
+    _stats.windowSeconds += now - _errandStart;
+    _errand.reset();
 }
 
 void Bot::BeforeFrame() {
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
+    // The bird draw comes in front of everything, a purchase's window included: a person plays it
+    // through, one tap at a time, before going on.
+    if (const BirdDrawWindow* draw = _world.DrawWindow(); draw != nullptr && draw->IsOpen()) {
+        if (_clock.TapDue(now))
+            if (const GameObject* target = _world.FindDrawTap()) {
+                _actuator.Tap(*target);
+                ++_stats.taps;
+                _clock.Tapped(now);
+            }
+        _strayWindowSince = -1;
+        return;
+    }
+    if (_errand) {
+        RunErrand(now);
+        return;
+    }
+    // A window left open (one the game opened, or an errand gave up on) is closed with the back key
+    // after a moment, as a person would who has nothing to do in it.
+    if (_world.AnyWindowOpen()) {
+        if (_strayWindowSince < 0) _strayWindowSince = now;
+        if (now - _strayWindowSince > StrayWindowSeconds && _clock.TapDue(now)) {
+            _engine.GetInput().QueueBackKeyReleased();
+            _clock.Tapped(now);
+        }
+        return;
+    }
+    _strayWindowSince = -1;
     if (_clock.ShopDue(now)) {
         _clock.Shopped(now);
         if (Shop()) return;  // one action a frame

@@ -16,7 +16,10 @@
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
 #include "game/interface/scroll/StageScroll.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/progression/MissionsModule.hpp"
+#include "game/sdk/MVXRewardedAds.hpp"
+#include "game/services/SDKManager.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/Map.hpp"
@@ -67,33 +70,31 @@ bool BotActuator::TapButton(const GameObject* button) {
     return true;
 }
 
+bool BotActuator::PressOrBringIntoView(const GameObject& button) {
+    // A price button that is not on offer cannot be pressed; one off screen is scrolled to first.
+    if (TapButton(&button)) return true;
+    if (button.ActiveInHierarchy() && _world.ReachesByScrolling(button)) Scroll(button);
+    return false;
+}
+
 bool BotActuator::Spend(double price) {
     Currency* coins = _world.Coins();
     return coins != nullptr && std::isfinite(price) && coins->Spend(price);
 }
 
-// The bird draw as a player makes it: the egg is bought, three cards are dealt, and the player picks
-// the first card whose kind this desk does not have yet (else the first card).
+// The egg is bought the way the reception window's bird button buys it: the price is spent and the
+// draw opens for the desk; the draw itself is played by taps (BotWorld::FindDrawTap). A stage's first
+// bird needs no purchase: buying the stage opened the draw already.
 bool BotActuator::DrawKind(int index) {
     Stage* stage = _world.StageAt(index);
     Reception* desk = stage != nullptr ? stage->reception.Get() : nullptr;
-    BirdsModule* catalogue = _world.Catalogue();
+    BirdDrawWindow* draw = _world.DrawWindow();
     const ReceptionMath* math = desk != nullptr ? desk->MathParams() : nullptr;
-    if (math == nullptr || catalogue == nullptr || !stage->IsUnlocked() || desk->UnlockedAllBirds())
+    if (math == nullptr || draw == nullptr || !stage->IsUnlocked() || desk->UnlockedAllBirds() ||
+        draw->IsOpen() || desk->UnlockedBirdsCount() == 0)
         return false;
     if (!Spend(math->NextBirdPrice())) return false;
-    const std::vector<std::string> cards = catalogue->GetUniqueBirds(3);
-    if (cards.empty()) return false;
-    const std::vector<std::string>& owned = desk->UnlockedBirds();
-    std::string pick = cards.front();
-    for (const std::string& card : cards) {
-        if (std::find(owned.begin(), owned.end(), card) == owned.end()) {
-            pick = card;
-            break;
-        }
-    }
-    desk->UnlockBird(pick);
-    catalogue->AddUnlockedBird(pick);
+    draw->Select(*desk);
     return true;
 }
 
@@ -127,8 +128,8 @@ bool BotActuator::Perform(const BotAction& action) {
         case BotActionKind::UnlockStage:
             if (stage == nullptr || stage->IsUnlocked() || !stage->CanUnlockForCurrencies()) return false;
             if (StageView* view = stage->View();
-                view != nullptr && TapButton(view->coinsPurchaseButton.Object()))
-                return true;
+                view != nullptr && view->coinsPurchaseButton.Object() != nullptr)
+                return PressOrBringIntoView(*view->coinsPurchaseButton.Object());
             if (!Spend(stage->BalanceParams().coinsPrice)) return false;
             stage->Unlock();
             return true;
@@ -141,8 +142,8 @@ bool BotActuator::Perform(const BotAction& action) {
                 return false;
             const int next = stage->PurchasedNests() + 1;
             if (Nest* nest = stage->nests[static_cast<size_t>(next)].Get();
-                nest != nullptr && TapButton(nest->purchaseButton.Object()))
-                return true;
+                nest != nullptr && nest->purchaseButton.Object() != nullptr)
+                return PressOrBringIntoView(*nest->purchaseButton.Object());
             if (!Spend(math->NestNestPrice())) return false;
             stage->PurchaseNest();
             return true;
@@ -185,8 +186,13 @@ bool BotActuator::Perform(const BotAction& action) {
         }
         case BotActionKind::GlobalBooster: {
             BoosterModule* booster = _world.Booster();
-            if (booster == nullptr || BoosterModule::minutesToAdd <= 0) return false;
-            booster->AddTime();
+            if (booster == nullptr || BoosterModule::minutesToAdd <= 0 || !MVXRewardedAds::IsReady())
+                return false;
+            // One advert at a time: the card takes a few seconds, and one closed early pays nothing.
+            const double now = _engine.GetTime().GameTime();
+            if (now - _lastBoosterAdvert < BoosterAdvertPause) return false;
+            _lastBoosterAdvert = now;
+            SDKManager::ShowGlobalBoosterRewarded([booster] { booster->AddTime(); });
             return true;
         }
         case BotActionKind::BuyLocation: {

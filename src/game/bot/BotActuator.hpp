@@ -32,10 +32,16 @@ private:
     bool Spend(double price);
     // Taps the price button when it is shown and a finger reaches it; false to buy another way.
     bool TapButton(const GameObject* button);
+    // Taps the button when a finger reaches it (true), else drags it into view for the next look.
+    bool PressOrBringIntoView(const GameObject& button);
     bool DrawKind(int stage);
+
+    // Game seconds the bot waits after asking for a booster advert before it asks again.
+    static constexpr double BoosterAdvertPause = 15.0;
 
     Engine& _engine;
     BotWorld& _world;
+    double _lastBoosterAdvert = -1e9;
 };
 
 }  // namespace pv

@@ -16,7 +16,13 @@
 #include "game/economy/FlyingSchoolMath.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
+#include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/scroll/StageScroll.hpp"
+#include "game/interface/windows/Backdrop.hpp"
+#include "game/interface/windows/BirdCardDisplay.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
+#include "game/interface/windows/Egg.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
 #include "game/progression/MissionsModule.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
@@ -124,13 +130,64 @@ Currency* BotWorld::Coins() const {
     return Stage::_currencyModule != nullptr ? &Stage::_currencyModule->Coins() : nullptr;
 }
 
+InterfaceModule* BotWorld::Windows() const {
+    GameObject* root = LevelLoader::Reference("interfaceModule");
+    return root != nullptr ? root->GetComponent<InterfaceModule>() : nullptr;
+}
+
+bool BotWorld::AnyWindowOpen() const {
+    const InterfaceModule* windows = Windows();
+    if (windows == nullptr) return false;
+    // The backdrop fades away after the last window and takes taps until it is gone.
+    const Backdrop* backdrop = windows->backdrop.Get();
+    return windows->IsAnyScreenOpened() || (backdrop != nullptr && backdrop->IsActive());
+}
+
 ExperienceModule* BotWorld::Ranks() const { return Stage::_experienceModule; }
 
 BirdsModule* BotWorld::Catalogue() const { return Stage::_birdsModule; }
 
-BoosterModule* BotWorld::Booster() const { return dynamic_cast<BoosterModule*>(GameCore::FindModule("BoosterModule")); }
+BoosterModule* BotWorld::Booster() const {
+    return dynamic_cast<BoosterModule*>(GameCore::FindModule("BoosterModule"));
+}
 
 MissionsModule* BotWorld::Missions() const { return MissionsModule::Instance(); }
+
+BirdDrawWindow* BotWorld::DrawWindow() const {
+    const InterfaceModule* windows = Windows();
+    return windows != nullptr ? windows->Get<BirdDrawWindow>() : nullptr;
+}
+
+GameObject* BotWorld::FindDrawTap() const {
+    BirdDrawWindow* draw = DrawWindow();
+    if (draw == nullptr || !draw->IsVisible() || draw->IsAnimating()) return nullptr;
+    Egg* egg = draw->egg.Get();
+    if (egg != nullptr && !egg->IsCracked())
+        return Reaches(egg->GetGameObject()) ? &egg->GetGameObject() : nullptr;
+    if (!draw->CanSelect()) return nullptr;  // the shell is still opening
+    if (!draw->HasSelected()) {
+        const Reception* desk = draw->CurrentReception();
+        const std::vector<BirdCardDisplay*> dealt = draw->ActiveCards();
+        BirdCardDisplay* pick = dealt.empty() ? nullptr : dealt.front();
+        if (desk != nullptr)
+            for (BirdCardDisplay* card : dealt) {
+                const std::vector<std::string>& owned = desk->UnlockedBirds();
+                if (std::find(owned.begin(), owned.end(), card->Identifier) == owned.end()) {
+                    pick = card;
+                    break;
+                }
+            }
+        ActionButton* back = pick != nullptr ? pick->backButton.Get() : nullptr;
+        return back != nullptr && Reaches(back->GetGameObject()) ? &back->GetGameObject() : nullptr;
+    }
+    // The take button, once the result has slid in and stands still under the finger.
+    ActionButton* take = draw->closeButton.Get();
+    const GameObject* result = draw->secondStepContainer.Get();
+    if (take == nullptr || result == nullptr || !result->ActiveInHierarchy() ||
+        result->GetTransform().LocalPosition().y < -0.01f)
+        return nullptr;
+    return Reaches(take->GetGameObject()) ? &take->GetGameObject() : nullptr;
+}
 
 bool BotWorld::Reaches(const GameObject& object) const {
     return object.ActiveInHierarchy() && TapPoint::Reaches(_engine.GetWorld(), _engine.GetScreen(), object);
@@ -156,8 +213,8 @@ BotObservation BotWorld::Observe() const {
     o.location = SaveModule::CurrentLocationId();
     o.rank = ranks != nullptr ? ranks->Rank() : 1;
     o.rankWaiting = ranks != nullptr && ranks->IsWaitingForClaim();
-    if (const MissionsModule* missions = Missions(); missions != nullptr && missions->HasMissions() &&
-                                                    !missions->CompletedAllMissions()) {
+    if (const MissionsModule* missions = Missions();
+        missions != nullptr && missions->HasMissions() && !missions->CompletedAllMissions()) {
         o.mission.present = true;
         o.mission.started = MissionsModule::IsStarted();
         o.mission.completed = o.mission.started && missions->CurrentMission().IsCompleted();
@@ -180,6 +237,12 @@ BotObservation BotWorld::Observe() const {
         s.nests = std::min(s.maxNests, stage->PurchasedNests() + 1);
         if (const NestsMath* nests = stage->GetNestsMath()) {
             s.nestPrice = s.nests < s.maxNests ? nests->NestNestPrice() : kNoPrice;
+            // A nest whose price button is not on offer cannot be bought (the tutorial shows it later).
+            if (s.nests < s.maxNests) {
+                const Nest* next = stage->nests[static_cast<size_t>(s.nests)].Get();
+                const GameObject* button = next != nullptr ? next->purchaseButton.Object() : nullptr;
+                if (button != nullptr && !button->ActiveSelf()) s.nestPrice = kNoPrice;
+            }
             s.nestsLevel = Levelled(*nests);
             s.cycle = Cycle(*nests, s.nestsLevel.level);
             s.nextCycle =
@@ -249,8 +312,14 @@ GameObject* BotWorld::FindOutOfReach() const {
     return wanted != nullptr && !Reaches(*wanted) ? wanted : nullptr;
 }
 
-GameObject* BotWorld::FindTap(bool reachableOnly) const {
+bool BotWorld::BirdWaits() const {
+    bool waiting = false;
+    return FindTap(true, &waiting) != nullptr && waiting;
+}
+
+GameObject* BotWorld::FindTap(bool reachableOnly, bool* waiting) const {
     auto reach = [&](const GameObject& object) { return !reachableOnly || Reaches(object); };
+    if (waiting != nullptr) *waiting = true;
     // Birds waiting for a finger first, then timers worth speeding up.
     std::vector<GameObject*> boosts;
     for (Stage* stage : Stages()) {
@@ -285,6 +354,7 @@ GameObject* BotWorld::FindTap(bool reachableOnly) const {
                 if (reach(bird->GetGameObject())) return &bird->GetGameObject();
         }
     }
+    if (waiting != nullptr) *waiting = false;
     for (GameObject* object : boosts)
         if (reach(*object)) return object;
     return nullptr;

@@ -183,12 +183,14 @@ std::optional<SaveValueRules::Mend> SaveValueRules::Check(const std::string& key
         case Kind::Date: {
             const auto* v = std::get_if<DateTime>(&value);
             if (v == nullptr || !now) return std::nullopt;
-            // A date the game sets is "now" or "now + a booster"; one further on is damage.
-            int64_t ahead = 0;
+            // A date the game sets is "now" or "now + a booster". The device clock may have been set
+            // back since (and a headless run moves its own clock ahead), so only a date beyond that and
+            // more than the slack ahead is damage.
+            int64_t ahead = SaveValueRules::kClockSlackSeconds;
             if (rule->limit) {
-                std::optional<int64_t> seconds = LimitOf(*rule->limit, location, stage);
-                if (!seconds) return std::nullopt;
-                ahead = *seconds;
+                // Unknown yet (or a booster this game does not have): the slack alone.
+                if (std::optional<int64_t> seconds = LimitOf(*rule->limit, location, stage))
+                    ahead += *seconds;
             }
             const DateTime latest = now->AddSeconds(static_cast<double>(ahead));
             if (!(latest < *v)) return std::nullopt;

@@ -273,6 +273,13 @@ private:
                 if (!ok) Error(node, f.name, "must be {\"false\": image name, \"true\": image name}");
                 break;
             }
+            case K::SpriteList: {
+                bool ok = v.is_array() && !v.empty();
+                for (size_t i = 0; ok && i < v.size(); ++i)
+                    ok = v[i].is_string() && !v[i].get<std::string>().empty();
+                if (!ok) Error(node, f.name, "must be a list of image names, at least one");
+                break;
+            }
             case K::Vector: {
                 bool ok = v.is_array() && (v.size() == 2 || v.size() == 3);
                 for (size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number();

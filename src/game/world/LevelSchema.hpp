@@ -19,14 +19,15 @@ public:
         Float,
         Bool,
         Text,
-        Sprite,         // an image name ("birds/robin/icon.svg")
-        Choice,         // one of the names in `target`, separated by '|'
-        Reference,      // a path to an object; `target`, when set, is a component it must carry
-        ReferenceList,  // a list of such paths
-        TemplateName,   // the name of a template that can be built
-        SpriteTable,    // {"1": "world/desk_1.svg", "10": ...}: level -> image
+        Sprite,           // an image name ("birds/robin/icon.svg")
+        Choice,           // one of the names in `target`, separated by '|'
+        Reference,        // a path to an object; `target`, when set, is a component it must carry
+        ReferenceList,    // a list of such paths
+        TemplateName,     // the name of a template that can be built
+        SpriteTable,      // {"1": "world/desk_1.svg", "10": ...}: level -> image
         FlagSpriteTable,  // {"false": image, "true": image}: a state -> image
         Vector,           // [x, y] or [x, y, z]
+        SpriteList,       // ["draw/egg_0.svg", ...]: at least one image name
     };
 
     struct Field {

@@ -27,6 +27,7 @@ protected:
         scroll = scrolls.front();
         ASSERT_NE(scroll->GetScrollCamera(), nullptr);
         BuyStage(stage(0));  // its locked cover would hide the desk
+        DrawKind(desk(0));   // and its draw would cover the whole screen
     }
     float ViewY() const { return scroll->GetScrollCamera()->GetTransform().LocalPosition().y; }
     // Drags until the actuator has nothing more to do; the number of drags.

@@ -10,6 +10,7 @@
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
+#include "game/world/FlyingSchool.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/TutorialProgress.hpp"
@@ -26,8 +27,8 @@ struct BotRun {
     BotStats stats;
     double lowestCoins = 0;
     int rankAtStart = 0;
-    // The desk's level on the frame its tutorial step was first seen done; 0 if it never was.
-    int deskLevelAtItsStep = 0;
+    // The graduates on the frame the desk's tutorial step was first seen done; -1 if it never was.
+    int graduatesAtDeskStep = -1;
     std::string firstError;
 };
 
@@ -47,8 +48,8 @@ BotRun Play(double seconds, uint64_t seed = 7) {
         bot.BeforeFrame();
         game.GetEngine().Step(kStep);
         run.lowestCoins = std::min(run.lowestCoins, bot.World().Coins()->Current());
-        if (run.deskLevelAtItsStep == 0 && TutorialProgress::IsCompleted(TutorialProgress::ReceptionUpgrade))
-            run.deskLevelAtItsStep = bot.World().StageAt(0)->reception->MathParams()->Level();
+        if (run.graduatesAtDeskStep < 0 && TutorialProgress::IsCompleted(TutorialProgress::ReceptionUpgrade))
+            run.graduatesAtDeskStep = bot.World().School()->GraduatesCounter();
     }
     run.summary = bot.Summary();
     run.stats = bot.Stats();
@@ -67,6 +68,12 @@ TEST(Bot, AFreshSchoolGrowsUnderItsHands) {
                   run.stats.Count(BotActionKind::UpgradeSchool),
               1);
     EXPECT_GE(run.stats.Count(BotActionKind::ClaimRank), 1);
+    // Upgrades and bird kinds have windows: each was bought with a tap on a window's price.
+    EXPECT_EQ(run.stats.windowPurchases,
+              run.stats.Count(BotActionKind::UpgradeDesk) + run.stats.Count(BotActionKind::UpgradeNests) +
+                  run.stats.Count(BotActionKind::UpgradeSchool) + run.stats.Count(BotActionKind::DrawKind));
+    EXPECT_GE(run.stats.windowVisits, 1);
+    EXPECT_LE(run.stats.windowVisits, run.stats.windowPurchases);
     EXPECT_GT(run.stats.taps, 100) << "the desk, the nests and the trainees wait for a finger";
     EXPECT_LT(run.stats.taps, 240 * 4) << "no more than a person's few taps a second";
     EXPECT_EQ(run.stats.failed, 0) << "the policy offers only what the game sells";
@@ -78,8 +85,8 @@ TEST(Bot, AFreshSchoolGrowsUnderItsHands) {
     EXPECT_GT(run.summary.onRoad, 0);
     EXPECT_LE(run.summary.graduates + run.summary.onRoad, run.summary.served);
     EXPECT_EQ(run.summary.seconds, 241) << "game time since boot, the ready second included";
-    // The tutorial's desk step counts as done only once the desk is past its first level.
-    EXPECT_GE(run.deskLevelAtItsStep, 2);
+    // The stand-in counts the tutorial's desk step done once the first bird has graduated.
+    EXPECT_GE(run.graduatesAtDeskStep, 1);
 }
 
 TEST(Bot, TheSameSeedPlaysTheSameGame) {

@@ -15,10 +15,10 @@
 #include "game/services/AudioModule.hpp"
 #include "game/services/VibrationsModule.hpp"
 #include "game/world/FlyingSchool.hpp"
+#include "game/world/GameScenario.hpp"
 #include "game/world/SchoolManager.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/StageView.hpp"
-#include "game/world/GameScenario.hpp"
 
 namespace pv {
 namespace {
@@ -165,7 +165,9 @@ protected:
         act();
         return output.effects;
     }
-    int Pulses() { return dynamic_cast<VibrationsModule*>(GameCore::FindModule("VibrationsModule"))->Pulses(); }
+    int Pulses() {
+        return dynamic_cast<VibrationsModule*>(GameCore::FindModule("VibrationsModule"))->Pulses();
+    }
     RecordingOutput output;
 };
 
@@ -174,20 +176,24 @@ TEST_F(SoundCueTest, TapsPurchasesAndRefusalsRaiseTheirCues) {
     EXPECT_EQ(output.music, "sounds/music") << "the music loop starts with the game";
     GameObject* buy = stage(0).View()->coinsPurchaseButton.Object();
     ASSERT_NE(buy, nullptr);
-    GameObject* pilotButton = game->GetEngine().GetWorld().FindObject("World/FlyingSchool/Top/Pilot/Open Button");
+    GameObject* pilotButton =
+        game->GetEngine().GetWorld().FindObject("World/FlyingSchool/Top/Pilot/Open Button");
     ASSERT_NE(pilotButton, nullptr);
 
     const int pulses = Pulses();
     Wallet().Coins().SetCurrent(0);
-    EXPECT_EQ(EffectsOf([&] { Tap(*buy); }),
-              std::vector<std::string>{"sounds/insufficientCoins"})
+    EXPECT_EQ(EffectsOf([&] { Tap(*buy); }), std::vector<std::string>{"sounds/insufficientCoins"})
         << "refused: the shortfall, and no click";
     EXPECT_FALSE(stage(0).IsUnlocked());
     Wallet().Coins().SetCurrent(stage(0).BalanceParams().coinsPrice);
     EXPECT_EQ(EffectsOf([&] { Tap(*buy); }), std::vector<std::string>{"sounds/purchaseButton"});
     EXPECT_TRUE(stage(0).IsUnlocked());
+    EXPECT_EQ(Pulses(), pulses + 1) << "every confirmed tap asks for a pulse; a refused one does not";
+    // The stage's bird comes first: its draw covers the screen until it is taken.
+    ASSERT_FALSE(DrawKind(desk()).empty());
+    const int drawn = Pulses();
     EXPECT_EQ(EffectsOf([&] { Tap(*pilotButton); }), std::vector<std::string>{"sounds/button"});
-    EXPECT_EQ(Pulses(), pulses + 2) << "every confirmed tap asks for a pulse; a refused one does not";
+    EXPECT_EQ(Pulses(), drawn + 1);
 }
 
 }  // namespace

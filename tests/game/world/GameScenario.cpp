@@ -12,6 +12,11 @@
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/ReceptionMath.hpp"
+#include "game/interface/buttons/ActionButton.hpp"
+#include "game/interface/windows/BirdCardDisplay.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
+#include "game/interface/windows/Egg.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
 #include "game/world/Bus.hpp"
@@ -37,7 +42,8 @@ void GameScenario::BootToReady() {
 }
 
 void GameScenario::SkipTutorial() {
-    for (const char* step : {"reception_upgrade", "school_upgrade", "stage_manager_purchase", "second_nest_purchase"})
+    for (const char* step :
+         {"reception_upgrade", "school_upgrade", "stage_manager_purchase", "second_nest_purchase"})
         SaveModule::SaveGlobalValue<bool>(std::string(step) + "_is_completed", true);
 }
 
@@ -123,16 +129,55 @@ void GameScenario::BuyStage(Stage& s) {
     s.Unlock();
 }
 
+BirdDrawWindow& GameScenario::DrawWindow() {
+    GameObject* root = LevelLoader::Reference("interfaceModule");
+    InterfaceModule* windows = root != nullptr ? root->GetComponent<InterfaceModule>() : nullptr;
+    BirdDrawWindow* draw = windows != nullptr ? windows->Get<BirdDrawWindow>() : nullptr;
+    if (draw == nullptr) throw std::runtime_error("the level has no bird draw window");
+    return *draw;
+}
+
 std::string GameScenario::DrawKind(Reception& d) {
-    const ReceptionMath* math = d.MathParams();
-    if (math == nullptr) {
-        ADD_FAILURE() << "the desk has no balance";
+    BirdDrawWindow& draw = DrawWindow();
+    if (!draw.IsOpen()) {
+        const ReceptionMath* math = d.MathParams();
+        if (math == nullptr) {
+            ADD_FAILURE() << "the desk has no balance";
+            return {};
+        }
+        Pay(math->NextBirdPrice());
+        draw.Select(d);
+    }
+    if (draw.CurrentReception() != &d) {
+        ADD_FAILURE() << "the draw is open for another desk";
         return {};
     }
-    Pay(math->NextBirdPrice());
-    const std::string kind = Catalogue().GetUniqueBird({});
-    d.UnlockBird(kind);
-    Catalogue().AddUnlockedBird(kind);
+    Egg& egg = *draw.egg.Get();
+    RunUntil([&] { return !draw.IsAnimating(); }, 2);
+    for (int tap = 0; tap < 10 && !egg.IsCracked(); ++tap) Tap(egg.GetGameObject());
+    if (RunUntil([&] { return draw.CanSelect(); }, 3) < 0) {
+        ADD_FAILURE() << "the egg did not open";
+        return {};
+    }
+    Run(0.7);  // the deal lands
+    const std::vector<std::string>& owned = d.UnlockedBirds();
+    const std::vector<BirdCardDisplay*> dealt = draw.ActiveCards();
+    BirdCardDisplay* pick = dealt.empty() ? nullptr : dealt.front();
+    for (BirdCardDisplay* card : dealt)
+        if (std::find(owned.begin(), owned.end(), card->Identifier) == owned.end()) {
+            pick = card;
+            break;
+        }
+    if (pick == nullptr) {
+        ADD_FAILURE() << "no card was dealt";
+        return {};
+    }
+    const std::string kind = pick->Identifier;
+    Tap(pick->backButton->GetGameObject());
+    Run(1.5);  // it turns over, the others show what they held, the result slides in
+    Tap(draw.closeButton->GetGameObject());
+    if (RunUntil([&] { return !draw.IsOpen(); }, 3) < 0) ADD_FAILURE() << "the draw did not close";
+    Run(InterfaceWindow::AnimTime + 0.05);  // the backdrop fades away and lets go of the screen
     return kind;
 }
 

@@ -13,6 +13,7 @@
 #include "support/GameHarness.hpp"
 
 namespace pv {
+class BirdDrawWindow;
 class BirdsModule;
 class BirdsSpawner;
 class Bus;
@@ -66,8 +67,11 @@ protected:
     void Afford(double price);
     void Pay(double price);
     void BuyStage(Stage& stage);
-    // The bird draw: the desk's next bird price, a kind the player does not have yet.
+    // The bird draw, played by taps: the window open for the desk (or, when none is, the desk's next
+    // bird price paid and the window opened as the desk's purchase button does), the egg tapped open,
+    // the first card whose kind the desk lacks picked and taken. The kind taken.
     std::string DrawKind(Reception& desk);
+    BirdDrawWindow& DrawWindow();
     void BuyNest(Stage& stage);
     // Reaches the hire rank by experience and a claimed rank-up, then pays the hire price.
     void HireManager(StageManager& manager);

@@ -72,13 +72,13 @@ TEST_F(GameScenarioTest, FromTheFirstPurchaseToTheBusStopOnTaps) {
     BuyStage(first);
     EXPECT_TRUE(first.IsUnlocked());
     EXPECT_DOUBLE_EQ(Coins(), startCoins - first.BalanceParams().coinsPrice);
+
+    const std::string kind = DrawKind(desk());
+    ASSERT_FALSE(kind.empty());
     // The level's main camera shows the desk, the spawner and the free nest where their colliders are.
     for (const GameObject* part :
          {&desk().GetGameObject(), &spawner().GetGameObject(), &nest(0).GetGameObject()})
         EXPECT_TRUE(Reaches(*part));
-
-    const std::string kind = DrawKind(desk());
-    ASSERT_FALSE(kind.empty());
     EXPECT_EQ(desk().UnlockedBirds(), std::vector<std::string>{kind});
 
     // The first parent sets off at once and walks to the front of the queue at 1 unit per second of
@@ -372,7 +372,7 @@ TEST_F(GameScenarioTest, ALocationSwitchTakesTheBirdsAndComingBackRebuildsTheSta
         return false;
     };
     Run(20);
-    ASSERT_GE(RunUntil(inFlight, 30), 0);
+    ASSERT_GE(RunUntil([&] { return inFlight() && !Flock(BirdPlace::Queued).empty(); }, 30), 0);
     std::vector<Handle<Bird>> ours;
     for (Bird* b : LiveBirds()) ours.emplace_back(b);
     EXPECT_FALSE(Flock(BirdPlace::Queued).empty());

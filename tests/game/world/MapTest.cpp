@@ -96,6 +96,7 @@ TEST_F(MapTest, TheButtonTogglesTheMapCameraTheSchoolTopAndTheButtonPicture) {
     // Open, the map lies over the stages but under the map button; every load closes it again.
     mapButton().tapped.Invoke();
     BuyStage(stage(0));
+    DrawKind(desk());
     EXPECT_FALSE(Reaches(desk().GetGameObject())) << "a tap on the map must not serve a bird";
     EXPECT_TRUE(Reaches(*m.button.Object()));
     EXPECT_EQ(HitOnMap(*tile(1).buildButton.Object()), tile(1).buildButton.Object());

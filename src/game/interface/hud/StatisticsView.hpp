@@ -19,7 +19,7 @@ public:
     // The same with "s" after each text: a shorter time at the next level shows as a fall.
     void SetSeconds(double current, double next);
     // Coin amounts in the short format, with or without two decimals.
-    void SetCoins(double current, double next, bool twoPlaces);
+    void SetCoins(double current, double next, bool twoPlaces = false);
 
 private:
     void Write(const std::string& current, const std::string& next);

@@ -1,5 +1,6 @@
 #include "game/interface/windows/Backdrop.hpp"
 
+#include "engine/Collider2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/SpriteRenderer.hpp"
@@ -8,14 +9,19 @@
 
 namespace pv {
 
-void Backdrop::Awake() {
-    _spriteRenderer = GetGameObject().GetComponent<SpriteRenderer>();
-    if (_spriteRenderer != nullptr) {
-        Color color = _spriteRenderer->GetColor();
-        color.a = 0.0f;
-        _spriteRenderer->SetColor(color);
+void Backdrop::Awake() { GetGameObject().SetActive(false); }
+
+SpriteRenderer* Backdrop::Sprite() {
+    // The level may list the sprite after the backdrop, so it is looked up on first use.
+    if (_spriteRenderer == nullptr) {
+        _spriteRenderer = GetGameObject().GetComponent<SpriteRenderer>();
+        if (_spriteRenderer != nullptr) {
+            Color color = _spriteRenderer->GetColor();
+            color.a = 0.0f;
+            _spriteRenderer->SetColor(color);
+        }
     }
-    GetGameObject().SetActive(false);
+    return _spriteRenderer;
 }
 
 bool Backdrop::IsActive() const { return GetGameObject().ActiveSelf(); }
@@ -29,9 +35,14 @@ void Backdrop::Show(InterfaceWindow& activeWindow) {
     Show();
 }
 
+void Backdrop::SetBlocking(bool blocking) {
+    if (Collider2D* collider = GetGameObject().GetComponent<Collider2D>()) collider->SetEnabled(blocking);
+}
+
 void Backdrop::Show() {
     InterfaceElement::Show();
     GetGameObject().SetActive(true);
+    SetBlocking(true);
     _isShowing = true;
     Fade(ShownAlpha);
     Sequence* fade = _fade.Get();
@@ -47,6 +58,8 @@ void Backdrop::Show() {
 
 void Backdrop::Hide() {
     InterfaceElement::Hide();
+    // With no window left the world is the player's again at once, not after the fade.
+    SetBlocking(false);
     _isShowing = false;
     Fade(0.0f);
     Sequence* fade = _fade.Get();
@@ -62,9 +75,10 @@ void Backdrop::Hide() {
 void Backdrop::Fade(float alpha) {
     _fade.Kill();
     _fade.Reset();
-    if (_spriteRenderer == nullptr) return;
+    SpriteRenderer* sprite = Sprite();
+    if (sprite == nullptr) return;
     Sequence& fade = Engine::Current().Tweens().CreateSequence(Life());
-    fade.Append(FadeTo(*_spriteRenderer, alpha, FadeSeconds));
+    fade.Append(FadeTo(*sprite, alpha, FadeSeconds));
     _fade = fade;
 }
 

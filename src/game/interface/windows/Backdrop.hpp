@@ -36,7 +36,10 @@ public:
     void OnPointerDown(const Finger& finger) override;
 
 private:
+    // Whether its collider takes the presses that would reach the world beneath.
+    void SetBlocking(bool blocking);
     void Fade(float alpha);
+    SpriteRenderer* Sprite();
 
     Handle<InterfaceWindow> _activeWindow;
     SpriteRenderer* _spriteRenderer = nullptr;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/core/ReferenceModule.hpp"
-#include "game/interface/windows/StatisticsView.hpp"
+#include "game/interface/hud/StatisticsView.hpp"
 #include "game/world/FlyingSchool.hpp"
 #include "game/world/ViewHelpers.hpp"
 

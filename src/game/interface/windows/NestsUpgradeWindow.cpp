@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/interface/windows/StatisticsView.hpp"
+#include "game/interface/hud/StatisticsView.hpp"
 #include "game/world/Stage.hpp"
 
 namespace pv {

@@ -15,7 +15,7 @@
 #include "game/interface/windows/ManagerWindowStandIn.hpp"
 #include "game/interface/windows/NestsUpgradeWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
-#include "game/interface/windows/StatisticsView.hpp"
+#include "game/interface/hud/StatisticsView.hpp"
 #include "game/interface/windows/UpgradeMethodSwitch.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
 #include "game/world/FlyingSchool.hpp"
@@ -140,8 +140,6 @@ const Fields& SchoolWindowFields() {
                                                  {"graduates", K::Reference, "TextRenderer"}});
     return f;
 }
-const Fields kStatisticsFields = {{"currentValue", K::Reference, "TextRenderer"},
-                                  {"nextValue", K::Reference, "TextRenderer"}};
 const Fields kSwitchFields = {{"oneButton", K::Reference, "ActionButton"},
                               {"maxButton", K::Reference, "ActionButton"},
                               {"activeSelectionIndicator", K::Reference}};
@@ -226,13 +224,6 @@ void RegisterUpgradeWindowComponents() {
         F::Ref(object, spec, "graduates", ctx, window, &W::graduates, true);
     });
 
-    LevelSchema::Register("StatisticsView", kStatisticsFields);
-    ComponentFactory::Register("StatisticsView", [](GameObject& object, const json& spec, BuildContext& ctx) {
-        CheckKnown(spec, kStatisticsFields, object, ctx);
-        StatisticsView& row = object.AddComponent<StatisticsView>();
-        F::Ref(object, spec, "currentValue", ctx, row, &StatisticsView::currentValue, true);
-        F::Ref(object, spec, "nextValue", ctx, row, &StatisticsView::nextValue, true);
-    });
     LevelSchema::Register("UpgradeMethodSwitch", kSwitchFields);
     ComponentFactory::Register("UpgradeMethodSwitch", BuildMethodSwitch);
     LevelSchema::Register("BirdWindowSlot", kSlotFields);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "game/world/GameScenario.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Collider2D.hpp"
 #include "engine/Engine.hpp"
@@ -28,6 +27,7 @@
 #include "game/interface/buttons/SoftCurrencyButton.hpp"
 #include "game/services/ISoundEffects.hpp"
 #include "game/services/IVibrations.hpp"
+#include "game/world/GameScenario.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/Map.hpp"
 #include "game/world/Nest.hpp"
@@ -482,7 +482,9 @@ TEST_F(ButtonScenario, NestsTheMapAndALocationAreBoughtAndOpenedByTapsOnTheirBut
     SkipTutorial();
     BootToReady();
     BuyStage(stage(0));
+    DrawKind(desk(0));
     Run(0.2);
+    ASSERT_FALSE(DrawKind(desk()).empty()) << "the purchase opens the bird draw";
 
     // The next nest, at its price.
     GameObject* nestButton = nest(1).purchaseButton.Object();

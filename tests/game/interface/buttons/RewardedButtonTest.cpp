@@ -27,7 +27,9 @@ protected:
         SkipTutorial();
         BootToReady();
         BuyStage(stage(0));
+        DrawKind(desk(0));
         BuyStage(stage(1));
+        DrawKind(desk(1));
         Ranks().SetRank(2);
         Run(0.2);
         ASSERT_TRUE(Button().GetGameObject().ActiveInHierarchy()) << "the stage offers its videos";
