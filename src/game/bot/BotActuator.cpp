@@ -22,6 +22,7 @@
 #include "game/services/SDKManager.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Location.hpp"
+#include "game/world/ManagerViewBase.hpp"
 #include "game/world/Map.hpp"
 #include "game/world/Nest.hpp"
 #include "game/world/Reception.hpp"
@@ -121,10 +122,15 @@ bool BotActuator::Perform(const BotAction& action) {
             ranks->RankUp();
             return true;
         }
-        case BotActionKind::ActivateBooster:
+        case BotActionKind::ActivateBooster: {
             if (manager == nullptr || !manager->IsUnlocked() || !manager->CanActivateBooster()) return false;
+            // The booster's button on the manager's badge.
+            const ManagerViewBase* badge = manager->GetGameObject().GetComponent<ManagerViewBase>();
+            if (const GameObject* button = badge != nullptr ? badge->activateBoosterButton.Object() : nullptr)
+                return PressOrBringIntoView(*button);
             manager->ActivateBooster();
             return true;
+        }
         case BotActionKind::UnlockStage:
             if (stage == nullptr || stage->IsUnlocked() || !stage->CanUnlockForCurrencies()) return false;
             if (StageView* view = stage->View();

@@ -12,6 +12,7 @@
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/world/LevelLoader.hpp"
+#include "game/world/SchoolManager.hpp"
 #include "game/world/StageManager.hpp"
 #include "support/GameHarness.hpp"
 
@@ -53,6 +54,7 @@ TEST(DamagedSaveValuesTest, EachNonsenseValueIsMendedOnceWrittenBackAndTheGameRu
         {"L_0reception_1_level", Int(0), Int(1), "is 0, below 1"},
         {"L_0nests_0_level", Int(std::numeric_limits<int32_t>::max()), std::nullopt, "above"},
         {"L_0stage_0_manager_level", Int(std::numeric_limits<int32_t>::max()), std::nullopt, "above"},
+        {"L_0school_manager_level", Int(std::numeric_limits<int32_t>::max()), std::nullopt, "above"},
         {"L_0graduates_counter", Int(std::numeric_limits<int32_t>::max()), Int(2000000000), "above"},
         {"global_booster_date", Value(DateTime::FromCivil(9999, 1, 1)), std::nullopt, "later than the game"},
         {"nests_upgrade_method", Value(KeyValueFile::Enum{"UpgradeMethod", "Sideways"}),
@@ -84,6 +86,8 @@ TEST(DamagedSaveValuesTest, EachNonsenseValueIsMendedOnceWrittenBackAndTheGameRu
                 expected = Int(NestsMath::_nestsMaxLevel);
             else if (key == "L_0stage_0_manager_level")
                 expected = Int(StageManager::maxLevel);
+            else if (key == "L_0school_manager_level")
+                expected = Int(SchoolManager::maxLevel);
             else  // the booster date: the clock plus the slack for a clock set back
                 expected = Value(DateTime::FromCivil(2026, 12, 23, 10, 0, 0)
                                      .AddSeconds(static_cast<double>(SaveValueRules::kClockSlackSeconds)));

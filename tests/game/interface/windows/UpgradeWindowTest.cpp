@@ -293,7 +293,8 @@ TEST_F(UpgradeWindowTest, AManagersHireBadgeOpensAWindowThatSaysWhatItCosts) {
     ASSERT_NE(info, nullptr);
     ASSERT_NO_FATAL_FAILURE(OpenBy(badge, *info));
     EXPECT_EQ(TextOf(info->title), "Stage 1 manager");
-    EXPECT_NE(TextOf(info->message).find(CoinText(stage(0).manager->Params().hirePrice)), std::string::npos)
+    EXPECT_NE(TextOf(info->message).find(ToCurrencyFormat(stage(0).manager->Params().hirePrice) + " coins"),
+              std::string::npos)
         << TextOf(info->message);
     PressBack();
     Run(InterfaceWindow::AnimTime + 0.05);
