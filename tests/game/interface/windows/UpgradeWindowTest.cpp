@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BoxCollider2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/TextRenderer.hpp"
@@ -18,6 +19,7 @@
 #include "game/economy/ReceptionMath.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/buttons/OpenUpgradesButton.hpp"
+#include "game/interface/buttons/OpenWindowButton.hpp"
 #include "game/interface/buttons/SoftCurrencyButton.hpp"
 #include "game/interface/windows/Backdrop.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
@@ -377,6 +379,22 @@ TEST_F(UpgradeWindowTest, TheDesksLevelButtonShowsWhatCanBeBoughtAndItsTopLevel)
     TapAt(ScreenPointOf(window.UpgradeButton()->GetGameObject()));
     EXPECT_DOUBLE_EQ(Coins(), coins) << "where the price was, a tap takes nothing";
     EXPECT_EQ(math.Level(), math.MaxLevel());
+}
+
+// A button that names a window opens it on a tap, with the usual feedback.
+TEST_F(UpgradeWindowTest, AnOpenWindowButtonOpensTheWindowItNames) {
+    BootToReady();
+    GameObject& root = *LevelLoader::Reference("interfaceModule");
+    GameObject& object = game->GetEngine().GetWorld().CreateObject("Open Info", &root);
+    object.SetLayer(root.Layer());
+    object.AddComponent<BoxCollider2D>().SetSize({2, 2});
+    auto& button = object.AddComponent<OpenWindowButton>();
+    InfoWindow* info = Windows().Get<InfoWindow>();
+    ASSERT_NE(info, nullptr);
+    button.window = Handle<InterfaceWindow>(info);
+    Run(0.1);
+    ASSERT_NO_FATAL_FAILURE(OpenBy(object, *info));
+    EXPECT_EQ(Windows().TopWindow(), info);
 }
 
 }  // namespace
