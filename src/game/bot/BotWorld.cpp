@@ -30,6 +30,7 @@
 #include "game/world/FlyingSchool.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "game/world/Location.hpp"
+#include "game/world/ManagerViewBase.hpp"
 #include "game/world/Map.hpp"
 #include "game/world/Nest.hpp"
 #include "game/world/Reception.hpp"
@@ -267,6 +268,7 @@ BotObservation BotWorld::Observe() const {
         }
         if (const StageManager* m = stage->manager.Get())
             s.manager = ManagerFacts(*m, o.rank, StageManager::_boosterMultiplier);
+        if (const StageManager* m = stage->manager.Get()) s.manager.canBoost &= BoosterInReach(*m);
         o.stages.push_back(s);
     }
     std::sort(o.stages.begin(), o.stages.end(),
@@ -274,6 +276,7 @@ BotObservation BotWorld::Observe() const {
 
     if (const SchoolManager* pilot = Pilot())
         o.school.pilot = ManagerFacts(*pilot, o.rank, SchoolManager::_boosterMultiplier);
+    if (const SchoolManager* pilot = Pilot()) o.school.pilot.canBoost &= BoosterInReach(*pilot);
     if (const FlyingSchool* school = School(); school != nullptr && school->MathParams() != nullptr) {
         const FlyingSchoolMath& math = *school->MathParams();
         o.school.present = true;
@@ -310,6 +313,13 @@ GameObject* BotWorld::FindTap() const { return FindTap(true); }
 GameObject* BotWorld::FindOutOfReach() const {
     GameObject* wanted = FindTap(false);
     return wanted != nullptr && !Reaches(*wanted) ? wanted : nullptr;
+}
+
+bool BotWorld::BoosterInReach(const ManagerBase& manager) const {
+    // A person starts a booster whose button is on screen; one elsewhere waits until the view passes.
+    const ManagerViewBase* badge = manager.GetGameObject().GetComponent<ManagerViewBase>();
+    const GameObject* button = badge != nullptr ? badge->activateBoosterButton.Object() : nullptr;
+    return button == nullptr || Reaches(*button);
 }
 
 bool BotWorld::BirdWaits() const {

@@ -19,6 +19,7 @@ class FlyingSchool;
 class GameObject;
 class InterfaceModule;
 class Location;
+class ManagerBase;
 class Map;
 class MissionsModule;
 class SchoolManager;
@@ -75,6 +76,8 @@ public:
     // young bird waiting in its nest, a trainee ready to fly; else a running timer to speed up. Only
     // what a finger can reach; null when nothing is worth a tap.
     GameObject* FindTap() const;
+    // Whether the manager's booster button is where a finger reaches it now (or it has none).
+    bool BoosterInReach(const ManagerBase& manager) const;
     // Whether a bird waits for a finger that reaches it now (not merely a timer to speed up).
     bool BirdWaits() const;
     // What FindTap would pick if every part of the world were on screen, when a finger cannot reach

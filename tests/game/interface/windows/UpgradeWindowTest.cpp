@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BoxCollider2D.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/TextRenderer.hpp"
@@ -18,6 +19,7 @@
 #include "game/economy/ReceptionMath.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/buttons/OpenUpgradesButton.hpp"
+#include "game/interface/buttons/OpenWindowButton.hpp"
 #include "game/interface/buttons/SoftCurrencyButton.hpp"
 #include "game/interface/windows/Backdrop.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
@@ -26,7 +28,6 @@
 #include "game/interface/windows/InfoWindow.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/NestsUpgradeWindow.hpp"
-#include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
 #include "game/interface/windows/UpgradeMethodSwitch.hpp"
 #include "game/world/BirdsModule.hpp"
@@ -169,12 +170,6 @@ TEST_F(UpgradeWindowTest, EachWindowSwitchesToMaxAndBuysTheLevelsItShowed) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
-}  // namespace
-}  // namespace pv
-
-namespace pv {
-namespace {
-
 // Too few coins: no level, the button shakes sideways and comes back to rest, and closing reports the
 // attempt; a purchase before closing reports nothing.
 TEST_F(UpgradeWindowTest, APriceThatCannotBePaidShakesTheButtonAndIsReportedOnClose) {
@@ -301,12 +296,6 @@ TEST_F(UpgradeWindowTest, AManagersHireBadgeOpensAWindowThatSaysWhatItCosts) {
     EXPECT_FALSE(info->IsOpen());
 }
 
-}  // namespace
-}  // namespace pv
-
-namespace pv {
-namespace {
-
 // A new player's first minutes, by taps only: the first stage and its drawn bird, one bird's whole road to a
 // graduate, then a level of the desk, the nests and the school through their windows. The second nest
 // is offered then, and bought with a tap on its price.
@@ -349,6 +338,63 @@ TEST_F(UpgradeWindowTest, ANewPlayerReachesAndBuysTheSecondNest) {
     EXPECT_EQ(stage(0).PurchasedNests(), owned + 1);
     EXPECT_TRUE(nest(1).IsPurchased());
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The desk's level button lights its arrow for an affordable upgrade or, failing that, for a next bird
+// the coins are strictly above; at the top level it reads MAX and the window offers nothing to pay.
+TEST_F(UpgradeWindowTest, TheDesksLevelButtonShowsWhatCanBeBoughtAndItsTopLevel) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFirstStage());
+    ReceptionMath& math = *desk(0).MathParams();
+    GameObject& button = Part(desk(0).GetGameObject(), "Upgrade Button");
+    auto& open = *button.GetComponent<OpenUpgradesButton>();
+    // Far enough up that the next level costs more than the next bird.
+    math.Upgrade(19);
+    const double bird = math.NextBirdPrice();
+    const double level = math.GetUpgradePrice(math.Level());
+    ASSERT_GT(level, bird + 1);
+    EXPECT_EQ(LevelLabel(button), "Level: 20");
+    const struct {
+        double coins;
+        bool arrow;
+    } cases[] = {{bird - 1, false}, {bird, false}, {bird + 1, true}, {level, true}};
+    for (const auto& c : cases) {
+        Wallet().Coins().SetCurrent(c.coins);
+        EXPECT_EQ(open.arrow->ActiveSelf(), c.arrow) << c.coins;
+        EXPECT_EQ(open.lockedBackground->ActiveSelf(), !c.arrow) << c.coins;
+    }
+
+    // One level below the top: one level either way, then MAX with the price block gone.
+    math.Upgrade(math.MaxLevel() - 1 - math.Level());
+    auto& window = *Windows().Get<ReceptionUpgradeWindow>();
+    Wallet().Coins().SetCurrent(1e30);
+    ASSERT_NO_FATAL_FAILURE(OpenBy(button, window));
+    ASSERT_NO_FATAL_FAILURE(TapPart(window.upgradeMethodSwitch->maxButton->GetGameObject()));
+    EXPECT_EQ(Levels(window), "x1");
+    ASSERT_NO_FATAL_FAILURE(TapPart(window.UpgradeButton()->GetGameObject()));
+    EXPECT_TRUE(math.IsMaxed());
+    EXPECT_EQ(LevelLabel(button), "MAX");
+    EXPECT_FALSE(window.upgradeMultiplier->GetGameObject().Parent()->ActiveSelf());
+    EXPECT_TRUE(window.UpgradeButton()->IsDisabled());
+    const double coins = Coins();
+    TapAt(ScreenPointOf(window.UpgradeButton()->GetGameObject()));
+    EXPECT_DOUBLE_EQ(Coins(), coins) << "where the price was, a tap takes nothing";
+    EXPECT_EQ(math.Level(), math.MaxLevel());
+}
+
+// A button that names a window opens it on a tap, with the usual feedback.
+TEST_F(UpgradeWindowTest, AnOpenWindowButtonOpensTheWindowItNames) {
+    BootToReady();
+    GameObject& root = *LevelLoader::Reference("interfaceModule");
+    GameObject& object = game->GetEngine().GetWorld().CreateObject("Open Info", &root);
+    object.SetLayer(root.Layer());
+    object.AddComponent<BoxCollider2D>().SetSize({2, 2});
+    auto& button = object.AddComponent<OpenWindowButton>();
+    InfoWindow* info = Windows().Get<InfoWindow>();
+    ASSERT_NE(info, nullptr);
+    button.window = Handle<InterfaceWindow>(info);
+    Run(0.1);
+    ASSERT_NO_FATAL_FAILURE(OpenBy(object, *info));
+    EXPECT_EQ(Windows().TopWindow(), info);
 }
 
 }  // namespace
