@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -91,9 +92,19 @@ public:
         _engine.Clock().Set(pv::DateTime::FromCivil(2026, 12, 23, 10, 0, 0));
         _engine.GetScreen() = screen;
         _fs.CreateDirectories(kDataFolder);
+        // Every shipped file, in memory, so the run touches no disk.
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dataFolder, error)) {
+            const std::string relative = std::filesystem::relative(entry.path(), dataFolder).generic_string();
+            std::string path = kShippedFolder;
+            path += '/';
+            path += relative;
+            if (entry.is_directory())
+                _fs.CreateDirectories(path);
+            else
+                _fs.Put(path, ReadText(entry.path().string()));
+        }
         _fs.CreateDirectories(kShippedFolder);
-        _fs.Put(std::string(kShippedFolder) + "/rcDefault.json", ReadText(dataFolder + "/rcDefault.json"));
-        _fs.Put(std::string(kShippedFolder) + "/level.json", ReadText(dataFolder + "/level.json"));
         pv::Resources::Configure(_fs, kShippedFolder);
         pv::SaveModule::Configure(_fs, kDataFolder, [this] { return _engine.Clock().Now(); });
         _boot = std::make_unique<pv::GameBoot>(_engine);

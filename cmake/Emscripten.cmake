@@ -25,7 +25,15 @@ set(PLUMVANE_NODE_LINK -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -s
 # Node's own fetch would take the wasm file's path for a web address.
 set(PLUMVANE_NODE node --no-experimental-fetch)
 
+option(PLUMVANE_WASM_PCH "Precompile the heavy headers of the wasm build" ON)
+
 function(plumvane_web_targets)
+  if(PLUMVANE_WASM_PCH)
+    foreach(target plumvane_engine plumvane_game)
+      target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector> <memory> <functional>
+        <map> <optional>)
+    endforeach()
+  endif()
   set_target_properties(plumvane PROPERTIES SUFFIX .js)
   target_link_options(plumvane PRIVATE ${PLUMVANE_NODE_LINK})
 
@@ -67,6 +75,11 @@ function(plumvane_web_targets)
     target_compile_definitions(plumvane_tests PRIVATE PLUMVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_target_properties(plumvane_tests PROPERTIES SUFFIX .js)
     target_link_options(plumvane_tests PRIVATE ${PLUMVANE_NODE_LINK})
+    # gtest's and nlohmann-json's headers are most of what each test file costs to compile.
+    if(PLUMVANE_WASM_PCH)
+      target_precompile_headers(plumvane_tests PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector>
+        <memory> <functional> <map> <optional>)
+    endif()
     add_test(NAME wasm.unit_tests COMMAND ${PLUMVANE_NODE} $<TARGET_FILE:plumvane_tests> --gtest_brief=1)
 
     if(PLUMVANE_NATIVE_BINARY)

@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
     // First: a quit signal at any later moment goes through the quit path.
     pv::InstallQuitSignals();
+    // The log is read as it is written (a terminal, a pipe, a test waiting for a line): one line, one write.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<std::string> args(argv + 1, argv + argc);
     pv::ParseResult parsed = pv::ParseCommandLine(args);
     if (!parsed.Ok()) {

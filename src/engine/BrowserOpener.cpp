@@ -42,8 +42,6 @@ BrowserOpener& BrowserOpener::Current() {
     return installed != nullptr ? *installed : logging;
 }
 
-void BrowserOpener::Install(BrowserOpener* opener) {
-    Slot().Set(opener);
-}
+void BrowserOpener::Install(BrowserOpener* opener) { Slot().Set(opener); }
 
 }  // namespace pv

@@ -11,7 +11,8 @@ std::int64_t unfelt = 0;
 class NoHaptics : public Haptics {
 public:
     void Pulse() override {
-        if (unfelt++ == 0) Log::Info("[Haptics] No haptics on this device: taps ask for a pulse that is not felt");
+        if (unfelt++ == 0)
+            Log::Info("[Haptics] No haptics on this device: taps ask for a pulse that is not felt");
     }
 };
 
@@ -28,9 +29,7 @@ Haptics& Haptics::Current() {
     return installed != nullptr ? *installed : none;
 }
 
-void Haptics::Install(Haptics* haptics) {
-    Slot().Set(haptics);
-}
+void Haptics::Install(Haptics* haptics) { Slot().Set(haptics); }
 
 std::int64_t Haptics::UnfeltPulses() { return unfelt; }
 

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/bot/BotSummary.hpp"
 
@@ -37,7 +43,7 @@ std::vector<std::string> SummaryLines(const std::string& output) {
 TEST(BotRun, EndsWithOneSummaryLineAndContinuesTheSave) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("plumvane-bot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        ("plumvane-bot-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     const std::string args = "--headless --bot --seed 5 --step 0.1 --data-dir " + dir.string();
 
@@ -65,6 +71,81 @@ TEST(BotRun, EndsWithOneSummaryLineAndContinuesTheSave) {
 
     // Without --bot no summary is printed.
     EXPECT_TRUE(SummaryLines(RunGame("--headless --seconds 1 --data-dir " + dir.string(), code)).empty());
+    std::filesystem::remove_all(dir);
+}
+
+// An hour of the bot's play leaves in events.jsonl every analytics event that hour can raise, each
+// with the parameters its report names; the missions it claimed are in the summary too.
+TEST(BotRun, AnHourOfPlayReportsItsEventsWithTheirParameters) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("plumvane-events-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    int code = -1;
+    const std::string output =
+        RunGame("--headless --bot --seed 5 --step 0.2 --seconds 3600 --data-dir " + dir.string(), code);
+    ASSERT_EQ(code, 0) << output;
+    const std::vector<std::string> lines = SummaryLines(output);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::optional<BotSummary> summary = BotSummary::Parse(lines.front());
+    ASSERT_TRUE(summary);
+    EXPECT_GE(summary->missions, 3) << "the bot starts missions and claims their rewards";
+
+    // Event name (or progression call) to the parameter names and whether each is a text.
+    const std::map<std::string, std::map<std::string, bool>> expected = {
+        {"birdPurchase", {{"location", false}, {"stage", false}, {"bird", false}}},
+        {"nestPurchase", {{"location", false}, {"stageNumber", false}, {"nestNumber", false}}},
+        {"stageUnlocked", {{"location", false}, {"stage", false}}},
+        {"locRankUp", {{"location", false}, {"rank", false}}},
+        {"boosterManagerActivate", {{"location", false}, {"placement", true}}},
+        {"globalBoosterActivate", {}},
+        {"gameMissionStarted", {{"type", true}}},
+        {"gameMissionCompleted", {{"type", true}}},
+        {"tutorialStep", {{"step", true}}},
+        {"tutorialComplete", {}},
+        {"rvImpression", {{"location", true}, {"adReady", false}, {"lastMissionID", false}}},
+        {"rvClicked", {{"location", true}, {"adReady", false}, {"lastMissionID", false}}},
+        {"rvWatched", {{"location", true}, {"lastMissionID", false}}},
+        {"LevelUp", {}},
+        {"MissionStarted", {{"CoinBalance", false}}},
+        {"MissionComplete", {{"CoinBalance", false}}},
+    };
+    std::map<std::string, int> seen;
+    std::ifstream in(dir / "events.jsonl");
+    ASSERT_TRUE(in) << "no events.jsonl in " << dir;
+    for (std::string text; std::getline(in, text);) {
+        const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_TRUE(line.is_object()) << text;
+        const std::string name = line.contains("event") ? line["event"].get<std::string>()
+                                                        : line.value("progression", std::string());
+        ++seen[name];
+        const auto want = expected.find(name);
+        if (want == expected.end()) continue;
+        const nlohmann::json& parameters = line["parameters"];
+        EXPECT_EQ(parameters.size(), want->second.size()) << text;
+        for (const auto& [parameter, isText] : want->second) {
+            ASSERT_TRUE(parameters.contains(parameter)) << parameter << " in " << text;
+            EXPECT_EQ(parameters[parameter].is_string(), isText) << text;
+        }
+        if (name == "gameMissionStarted" || name == "gameMissionCompleted") {
+            const std::string type = parameters["type"];
+            EXPECT_TRUE(type == "purchase_birds" || type == "rank_up" || type == "school_upgrades" ||
+                        type == "stages_unlock")
+                << text;
+        }
+        if (name == "boosterManagerActivate") {
+            EXPECT_TRUE(parameters["placement"] == "Stage" || parameters["placement"] == "FlyingSchool") << text;
+        }
+        if (name == "LevelUp") {
+            EXPECT_TRUE(line["level"].is_number_integer()) << text;
+        }
+        if (name == "birdPurchase") {
+            EXPECT_EQ(parameters["bird"], 1) << "the first kind of a desk";
+        }
+    }
+    for (const auto& [name, parameters] : expected) EXPECT_GT(seen[name], 0) << name << " was never reported";
+    EXPECT_EQ(seen["gameMissionCompleted"], summary->missions);
+    EXPECT_EQ(seen["tutorialComplete"], 1);
     std::filesystem::remove_all(dir);
 }
 

@@ -27,6 +27,7 @@ TEST(CommandLine, ReadsScriptsScreenshotsAndTheScreen) {
     EXPECT_EQ(r.options.screenshots[1].file, "a.png");
     EXPECT_EQ(r.options.screenWidth, 720);
     EXPECT_EQ(r.options.screenHeight, 1280);
+    EXPECT_EQ(ParseCommandLine({"--ads", "unavailable"}).options.ads, "unavailable");
 }
 
 TEST(CommandLine, ReadsTheSaveCommandsWithTheirFileAndTheDataFolder) {
@@ -61,6 +62,7 @@ TEST(CommandLine, RejectsUnknownAndMalformedWithAReason) {
         {{"--screen", "720"}, "such as 720x1280, not '720'"},
         {{"--screen", "0x1280"}, "not '0x1280'"},
         {{"--screen", "720x-5"}, "not '720x-5'"},
+        {{"--ads", "sometimes"}, "--ads needs placeholder, instant, unavailable or failing, not 'sometimes'"},
         {{"export-save"}, "export-save needs a file"},
         {{"import-save", "--data-dir", "/tmp/x"}, "import-save needs a file"},
         {{"--headless", "import-save", "a.json"}, "unknown option 'import-save'"},

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace pv {
@@ -14,7 +15,9 @@ namespace pv {
 GameProcess::GameProcess(const std::vector<std::string>& args, bool holdQuitSignals) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return;
-    std::vector<std::string> argv{PLUMVANE_BINARY};
+    // PLUMVANE_GAME_BINARY runs another build (a release one for a long storm).
+    const char* binary = std::getenv("PLUMVANE_GAME_BINARY");
+    std::vector<std::string> argv{binary != nullptr && binary[0] != '\0' ? binary : PLUMVANE_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
     for (std::string& a : argv) raw.push_back(a.data());

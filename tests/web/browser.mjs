@@ -38,7 +38,7 @@ export async function serve(folder) {
 }
 
 // The browser found on PATH; no sandbox only where it cannot have one (as root).
-export async function launch() {
+function browserOptions() {
   let executablePath;
   for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
     try {
@@ -47,8 +47,19 @@ export async function launch() {
     } catch {}
   }
   if (!executablePath) throw new Error('no chromium on PATH: run scripts/install-deps');
-  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  return chromium.launch({ executablePath, args, headless: true });
+  // A small /dev/shm (containers, CI) must not crash the renderer.
+  const args = ['--disable-dev-shm-usage'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return { executablePath, args, headless: true };
+}
+
+export async function launch() {
+  return chromium.launch(browserOptions());
+}
+
+// A phone with a profile of its own on disk: unlike a private window, a browser installs apps there.
+export async function launchProfile(folder) {
+  return chromium.launchPersistentContext(folder, { ...browserOptions(), ...phone });
 }
 
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };

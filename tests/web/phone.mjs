@@ -3,8 +3,11 @@
 // the game says its buttons are, and reads the game's state back from the page.
 // usage: node phone.mjs BUNDLE_DIR
 import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launch, openPhone, ready, serve } from './browser.mjs';
+import { launch, launchProfile, openPhone, ready, serve } from './browser.mjs';
 
 const bundle = process.argv[2] || new URL('../../build/web', import.meta.url).pathname;
 let server;
@@ -60,6 +63,9 @@ describe('a phone plays the web build', () => {
       assert.ok(bought.coins < button.coins, `coins went down: ${button.coins} -> ${bought.coins}`);
       await page.waitForTimeout(500);
       assert.notDeepEqual(await page.screenshot(), before, 'the screen changed');
+      // The first touch lets the sound out: the music the game asked for plays.
+      await page.waitForFunction(() => window.plumvane.audio.music !== null, null, { timeout: 10000 });
+      assert.equal(await page.evaluate(() => window.plumvane.audio.context.state), 'running');
 
       await page.reload();
       await ready(page);
@@ -68,6 +74,36 @@ describe('a phone plays the web build', () => {
       assert.deepEqual(errors(log), []);
     } finally {
       await context.close();
+    }
+  });
+
+  test('the page is an installable app that opens and plays offline', async () => {
+    const profile = mkdtempSync(join(tmpdir(), 'plumvane-phone-'));
+    const context = await launchProfile(profile);
+    try {
+      const page = await context.newPage();
+      const log = [];
+      page.on('pageerror', (e) => log.push('page error: ' + e.message));
+      await page.goto(server.url);
+      await ready(page);
+      await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller)
+          await new Promise((ok) => navigator.serviceWorker.addEventListener('controllerchange', ok, { once: true }));
+      });
+      const cdp = await context.newCDPSession(page);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, [], 'the browser would offer the install');
+      await context.setOffline(true);
+      await page.reload();
+      await ready(page);
+      const t0 = (await state(page)).gameTime;
+      await page.waitForTimeout(300);
+      assert.ok((await state(page)).gameTime > t0, 'the game plays with no network');
+      assert.deepEqual(errors(log), []);
+    } finally {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
     }
   });
 

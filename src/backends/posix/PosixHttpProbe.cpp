@@ -44,7 +44,8 @@ bool ParseAddress(const std::string& url, Address& out, std::string& error) {
             error = "the address holds blanks or control characters";
             return false;
         }
-    if (out.host.empty() || out.port.empty() || out.port.find_first_not_of("0123456789") != std::string::npos) {
+    if (out.host.empty() || out.port.empty() ||
+        out.port.find_first_not_of("0123456789") != std::string::npos) {
         error = "the address has no host or a bad port";
         return false;
     }
@@ -120,8 +121,8 @@ HttpAnswer PosixHttpProbe::Fetch(const std::string& url, double timeoutSeconds) 
     HttpAnswer answer;
     Address address;
     if (!ParseAddress(url, address, answer.error)) return answer;
-    const auto deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(timeoutSeconds));
     Socket s;
     if (!Connect(address, deadline, s, answer.error)) return answer;
 

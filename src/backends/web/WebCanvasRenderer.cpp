@@ -1,5 +1,6 @@
 #include "backends/web/WebCanvasRenderer.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Camera.hpp"
@@ -10,6 +11,19 @@
 
 namespace pv {
 namespace {
+
+// The thickest text outline, as on the desktop.
+constexpr int kMaxOutline = 16;
+
+#ifdef __wasm__
+// The page draws only what this encoder hands it: a new member of the draw list fails the web build
+// here until the encoder and renderer.js carry it too (then update the sizes).
+static_assert(sizeof(DrawItem) == 144,
+              "DrawItem changed: encode the new member and draw it in page/renderer.js");
+static_assert(sizeof(DrawTextRun) == 36, "DrawTextRun changed: encode it and draw it in page/renderer.js");
+static_assert(sizeof(DrawMask) == 44, "DrawMask changed: encode it and draw it in page/renderer.js");
+static_assert(sizeof(DrawPass) == 48, "DrawPass changed: encode it and draw it in page/renderer.js");
+#endif
 
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -130,6 +144,13 @@ void WebCanvasRenderer::Text(const DrawList& list, const DrawItem& item) {
     Push(static_cast<float>(Id(Font, item.font)));
     Push(static_cast<float>(item.alignment));
     Push(static_cast<float>(item.verticalAlignment));
+    // The ring round the glyphs, in whole pixels as the desktop draws it.
+    const float outline = item.outlineColor.a > 0.0f ? std::round(item.outlinePixels) : 0.0f;
+    Push(std::clamp(outline, 0.0f, static_cast<float>(kMaxOutline)));
+    Push(item.outlineColor.r);
+    Push(item.outlineColor.g);
+    Push(item.outlineColor.b);
+    Push(item.outlineColor.a);
     Push(static_cast<float>(item.runCount));
     for (std::uint32_t r = 0; r < item.runCount; ++r) {
         const DrawTextRun& run = list.textRuns[item.firstRun + r];

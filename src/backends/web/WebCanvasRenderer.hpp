@@ -20,6 +20,7 @@ namespace pv {
 //   kind mask r g b a maskCount [per mask: 8 corners, image, cut-off]
 //   sprite: 8 corners, image (-1 a plain rectangle), raster width, raster height
 //   text:   origin x y, right axis x y, down axis x y, line pixels, font, alignment, vertical alignment,
+//           outline pixels, outline r g b a,
 //           runCount [per run: r g b a, icon image (-1 a text, -2 an icon without a picture), text offset,
 //           bytes]
 class WebCanvasRenderer {

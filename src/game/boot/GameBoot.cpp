@@ -3,13 +3,17 @@
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/Resources.hpp"
+#include "engine/World.hpp"
 #include "game/boot/GameComponents.hpp"
 #include "game/boot/GameManager.hpp"
+#include "game/boot/RefusalScreen.hpp"
 #include "game/boot/SaveValueLimits.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/OfflineBonus.hpp"
-#include "game/economy/DoubleExtensions.hpp"
 #include "game/core/ReferenceModule.hpp"
+#include "game/core/RemoteConfigModule.hpp"
+#include "game/economy/DoubleExtensions.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/services/AudioModule.hpp"
 #include "game/world/BirdsModule.hpp"
@@ -32,11 +36,23 @@ GameBoot::GameBoot(Engine& engine) {
     } else {
         Log::Error("[Game] The level data was refused (" + std::to_string(level.errors.size()) +
                    " problems above); no location will start until it is mended.");
+        std::string first = level.errors.empty() ? std::string("it cannot be read") : level.errors.front();
+        if (first.rfind("[Level] ", 0) == 0) first.erase(0, 8);
+        RefusalScreen::Show(engine.GetWorld(),
+                            "The level data (" + Resources::PathOf(LevelLoader::kResource) + ")", first);
     }
+    World& world = engine.GetWorld();
+    // One screen: a refused level already says why the game cannot start.
+    if (level)
+        RemoteConfigModule::OnDefaultsRefused = [&world](const std::string& why) {
+            RefusalScreen::Show(
+                world, "The balance (" + Resources::PathOf(RemoteConfigModule::ConfigFileName) + ")", why);
+        };
 
     GameManager::Setup setup;
     if (_birds) setup.birdsModule = _birds.get();
-    if (GameObject* audio = LevelLoader::Reference("audioModule")) setup.audioModule = audio->GetComponent<AudioModule>();
+    if (GameObject* audio = LevelLoader::Reference("audioModule"))
+        setup.audioModule = audio->GetComponent<AudioModule>();
     if (GameObject* dressing = LevelLoader::Reference("locationModule"))
         setup.locationModule = dressing->GetComponent<LocationModule>();
     if (GameObject* interface = LevelLoader::Reference("interfaceModule"))
@@ -64,6 +80,6 @@ GameBoot::GameBoot(Engine& engine) {
     if (_manager->tutorialModule == nullptr) root.AddComponent<TutorialStandIn>();
 }
 
-GameBoot::~GameBoot() = default;
+GameBoot::~GameBoot() { RemoteConfigModule::OnDefaultsRefused = nullptr; }
 
 }  // namespace pv

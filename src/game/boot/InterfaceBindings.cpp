@@ -1,8 +1,10 @@
 #include "game/boot/InterfaceBindings.hpp"
 
 #include "game/core/ReferenceModule.hpp"
+#include "game/economy/BoosterModule.hpp"
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
+#include "game/interface/buttons/BoosterButton.hpp"
 #include "game/interface/buttons/OpenFlyingSchoolUpgradeButton.hpp"
 #include "game/interface/buttons/OpenNestsUpgradeButton.hpp"
 #include "game/interface/buttons/OpenReceptionUpgradeButton.hpp"
@@ -55,6 +57,8 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "pv::FlyingSchoolUpgradeWindow"));
     out.push_back(ModuleRef(&ReceptionUpgradeWindow::_birdsModule, "BirdsModule", "_birdsModule",
                             "ReceptionUpgradeWindow", "pv::ReceptionUpgradeWindow"));
+    out.push_back(ModuleRef(&BoosterButton::_boosterModule, "BoosterModule", "_boosterModule",
+                            "BoosterButton", "pv::BoosterButton"));
     // Bird draw.
     out.push_back(ModuleRef(&BirdDrawWindow::_birdsModule, "BirdsModule", "_birdsModule", "BirdDrawWindow",
                             "pv::BirdDrawWindow"));
@@ -91,6 +95,8 @@ void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
         H::OnGameReady, "OpenNestsUpgradeButton", "OnGameReady"));
     out.push_back(ObjectListener<OpenReceptionUpgradeButton, &OpenUpgradesButton::OnGameReady>(
         H::OnGameReady, "OpenReceptionUpgradeButton", "OnGameReady"));
+    out.push_back(ObjectListener<BoosterButton, &BoosterButton::OnGameReady>(H::OnGameReady, "BoosterButton",
+                                                                             "OnGameReady"));
 }
 
 }  // namespace pv

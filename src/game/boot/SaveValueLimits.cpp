@@ -1,6 +1,7 @@
 #include "game/boot/SaveValueLimits.hpp"
 
 #include "game/core/SaveValueRules.hpp"
+#include "game/economy/BoosterModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/FlyingSchoolMath.hpp"
 #include "game/economy/NestsMath.hpp"
@@ -51,6 +52,13 @@ void InstallSaveValueLimits() {
     SaveValueRules::SetLimit(Limit::SchoolBoosterSeconds, [](int, int) -> std::optional<int64_t> {
         if (!(SchoolManager::_boosterDuration >= 0)) return std::nullopt;
         return static_cast<int64_t>(SchoolManager::_boosterDuration) + 1;
+    });
+    // Five portions from now at most. The mission index has no such bound: it grows past the
+    // sequence's length on purpose and is taken modulo it.
+    SaveValueRules::SetLimit(Limit::GlobalBoosterSeconds, [](int, int) -> std::optional<int64_t> {
+        // Unknown until the balance is in (a booster of 0 minutes cannot be told from an empty one).
+        if (!(BoosterModule::minutesToAdd > 0)) return std::nullopt;
+        return static_cast<int64_t>(BoosterModule::minutesToAdd * 60 * BoosterModule::MaxPortions) + 1;
     });
 }
 

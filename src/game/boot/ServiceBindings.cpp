@@ -29,37 +29,43 @@ void AppendServiceModuleClasses(std::vector<ModuleClassInfo>& out) {
 }
 
 void AppendServiceReferences(std::vector<ModuleReferenceInfo>& out) {
-    out.push_back(ModuleRef(&OfflineBonus::_experienceModule, "ExperienceModule", "_experienceModule", "OfflineBonus",
-                            "pv::OfflineBonus"));
-    out.push_back(ModuleRef(&Reception::_boosterModule, "BoosterModule", "_boosterModule", "Reception", "pv::Reception"));
+    out.push_back(ModuleRef(&OfflineBonus::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "OfflineBonus", "pv::OfflineBonus"));
+    out.push_back(ModuleRef(&Reception::_boosterModule, "BoosterModule", "_boosterModule", "Reception",
+                            "pv::Reception"));
     out.push_back(ModuleRef(&FlyingSchool::_boosterModule, "BoosterModule", "_boosterModule", "FlyingSchool",
                             "pv::FlyingSchool"));
     out.push_back(ModuleRef(&WorldFeedback::_vibrationsModule, "VibrationsModule", "_vibrationsModule",
                             "WorldFeedback", "pv::WorldFeedback"));
-    out.push_back(ModuleRef(&MissionsModule::_currencyModule, "CurrencyModule", "_currencyModule", "MissionsModule",
-                            "pv::MissionsModule"));
+    out.push_back(ModuleRef(&MissionsModule::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "MissionsModule", "pv::MissionsModule"));
     out.push_back(ModuleRef(&MissionsModule::_experienceModule, "ExperienceModule", "_experienceModule",
                             "MissionsModule", "pv::MissionsModule"));
-    out.push_back(ModuleRef(&Mission::_referenceModule, "ReferenceModule", "_referenceModule", "Mission", "pv::Mission"));
-    out.push_back(
-        ModuleRef(&Mission::_experienceModule, "ExperienceModule", "_experienceModule", "Mission", "pv::Mission"));
+    out.push_back(ModuleRef(&Mission::_referenceModule, "ReferenceModule", "_referenceModule", "Mission",
+                            "pv::Mission"));
+    out.push_back(ModuleRef(&Mission::_experienceModule, "ExperienceModule", "_experienceModule", "Mission",
+                            "pv::Mission"));
 }
 
 void AppendServiceListeners(std::vector<HookListenerInfo>& out) {
-    out.push_back(StaticListener(HookKind::OnGameReady, "MissionsModule", "OnGameReady", &MissionsModule::OnGameReady));
+    out.push_back(
+        StaticListener(HookKind::OnGameReady, "MissionsModule", "OnGameReady", &MissionsModule::OnGameReady));
 }
 
 void AppendRewardRemoteVariables(std::vector<RemoteVariableInfo>& out) {
     out.push_back(RemoteVar("offline_bonus_max_reward_percentage", &OfflineBonus::_maxRewardPercentage,
                             "pv::OfflineBonus", "_maxRewardPercentage"));
-    out.push_back(RemoteVar("offline_bonus_max_hours", &OfflineBonus::_maxHours, "pv::OfflineBonus", "_maxHours"));
     out.push_back(
-        RemoteVar("offline_bonus_min_seconds", &OfflineBonus::_minSeconds, "pv::OfflineBonus", "_minSeconds"));
-    out.push_back(RemoteVar("booster_minutes", &BoosterModule::minutesToAdd, "pv::BoosterModule", "minutesToAdd"));
+        RemoteVar("offline_bonus_max_hours", &OfflineBonus::_maxHours, "pv::OfflineBonus", "_maxHours"));
+    out.push_back(RemoteVar("offline_bonus_min_seconds", &OfflineBonus::_minSeconds, "pv::OfflineBonus",
+                            "_minSeconds"));
+    out.push_back(
+        RemoteVar("booster_minutes", &BoosterModule::minutesToAdd, "pv::BoosterModule", "minutesToAdd"));
 }
 
 void AppendMissionRemoteVariables(std::vector<RemoteVariableInfo>& out) {
-    out.push_back(RemoteVar("missions", &MissionsModule::_missionsConfigs, "pv::MissionsModule", "_missionsConfigs"));
+    out.push_back(
+        RemoteVar("missions", &MissionsModule::_missionsConfigs, "pv::MissionsModule", "_missionsConfigs"));
     out.push_back(RemoteVar("missions_reward_percentage", &MissionsModule::_missionsRewardPercentage,
                             "pv::MissionsModule", "_missionsRewardPercentage"));
 }

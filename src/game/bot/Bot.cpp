@@ -29,10 +29,21 @@ bool Bot::Shop() {
     if (!action) return false;
     // What has a window is bought through it, one tap at a time.
     if (BotErrand::Possible(action, _world)) {
+        // A bird waiting for a finger is served first; the window can wait a moment, not for ever.
+        if (_world.BirdWaits() && _deferredShops < MaxDeferredShops) {
+            ++_deferredShops;
+            return false;
+        }
+        _deferredShops = 0;
         BotErrand::Hooks hooks;
-        hooks.bought = [this](const BotAction& done) { Record(done); };
-        hooks.again = [this](const BotAction& done) { return _policy.Choose(_world.Observe()) == done; };
+        hooks.bought = [this](const BotAction& done) {
+            ++_stats.windowPurchases;
+            Record(done);
+        };
+        hooks.again = [this](const BotAction& done) { return _policy.WorthAnother(_world.Observe(), done); };
         _errand = std::make_unique<BotErrand>(action, std::move(hooks));
+        _errandStart = _engine.GetTime().GameTime();
+        ++_stats.windowVisits;
         return true;
     }
     if (!_actuator.Perform(action)) {
@@ -62,6 +73,7 @@ void Bot::RunErrand(double now) {
     if (tapped) _clock.Tapped(now);
     if (status == BotErrand::Status::Busy) return;
     if (status == BotErrand::Status::Failed) ++_stats.failed;
+    _stats.windowSeconds += now - _errandStart;
     _errand.reset();
 }
 
@@ -77,6 +89,7 @@ void Bot::BeforeFrame() {
                 ++_stats.taps;
                 _clock.Tapped(now);
             }
+        _strayWindowSince = -1;
         return;
     }
     if (_errand) {

@@ -23,8 +23,11 @@ struct BotSettings {
 // What the built-in player has done in this run.
 struct BotStats {
     int taps = 0;
-    int purchases = 0;  // every action of the policy that went through, claims and boosters included
-    int failed = 0;     // actions the game turned down (the offer had changed)
+    int purchases = 0;         // every action of the policy that went through, claims and boosters included
+    int failed = 0;            // actions the game turned down (the offer had changed)
+    int windowVisits = 0;      // openings of a window to buy in it
+    int windowPurchases = 0;   // purchases made with a window's price button
+    double windowSeconds = 0;  // game time spent with such a window open
     std::map<BotActionKind, int> done;
 
     int Count(BotActionKind kind) const {
@@ -39,6 +42,8 @@ struct BotStats {
 class Bot {
 public:
     static constexpr double StrayWindowSeconds = 3.0;
+    // Looks at the shop that put off a window for a waiting bird, at most this many in a row.
+    static constexpr int MaxDeferredShops = 8;
 
     explicit Bot(Engine& engine, BotSettings settings = {});
     ~Bot();
@@ -60,6 +65,8 @@ private:
     void RunErrand(double now);
 
     std::unique_ptr<BotErrand> _errand;
+    double _errandStart = 0;
+    int _deferredShops = 0;
     // Since when a window has been open that no errand of ours opened.
     double _strayWindowSince = -1;
 

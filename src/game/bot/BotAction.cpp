@@ -40,8 +40,9 @@ const char* BotActionName(BotActionKind kind) {
 
 std::string BotAction::Describe() const {
     std::string text = BotActionName(kind);
-    if (kind == BotActionKind::None || kind == BotActionKind::ClaimRank || kind == BotActionKind::StartMission ||
-        kind == BotActionKind::ClaimMission || kind == BotActionKind::GlobalBooster)
+    if (kind == BotActionKind::None || kind == BotActionKind::ClaimRank ||
+        kind == BotActionKind::StartMission || kind == BotActionKind::ClaimMission ||
+        kind == BotActionKind::GlobalBooster)
         return text;
     return text + " " + (target < 0 ? std::string("school") : std::to_string(target));
 }

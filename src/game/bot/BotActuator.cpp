@@ -18,8 +18,11 @@
 #include "game/interface/scroll/StageScroll.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/progression/MissionsModule.hpp"
+#include "game/sdk/MVXRewardedAds.hpp"
+#include "game/services/SDKManager.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Location.hpp"
+#include "game/world/ManagerViewBase.hpp"
 #include "game/world/Map.hpp"
 #include "game/world/Nest.hpp"
 #include "game/world/Reception.hpp"
@@ -119,10 +122,15 @@ bool BotActuator::Perform(const BotAction& action) {
             ranks->RankUp();
             return true;
         }
-        case BotActionKind::ActivateBooster:
+        case BotActionKind::ActivateBooster: {
             if (manager == nullptr || !manager->IsUnlocked() || !manager->CanActivateBooster()) return false;
+            // The booster's button on the manager's badge.
+            const ManagerViewBase* badge = manager->GetGameObject().GetComponent<ManagerViewBase>();
+            if (const GameObject* button = badge != nullptr ? badge->activateBoosterButton.Object() : nullptr)
+                return PressOrBringIntoView(*button);
             manager->ActivateBooster();
             return true;
+        }
         case BotActionKind::UnlockStage:
             if (stage == nullptr || stage->IsUnlocked() || !stage->CanUnlockForCurrencies()) return false;
             if (StageView* view = stage->View();
@@ -184,8 +192,13 @@ bool BotActuator::Perform(const BotAction& action) {
         }
         case BotActionKind::GlobalBooster: {
             BoosterModule* booster = _world.Booster();
-            if (booster == nullptr || BoosterModule::minutesToAdd <= 0) return false;
-            booster->AddTime();
+            if (booster == nullptr || BoosterModule::minutesToAdd <= 0 || !MVXRewardedAds::IsReady())
+                return false;
+            // One advert at a time: the card takes a few seconds, and one closed early pays nothing.
+            const double now = _engine.GetTime().GameTime();
+            if (now - _lastBoosterAdvert < BoosterAdvertPause) return false;
+            _lastBoosterAdvert = now;
+            SDKManager::ShowGlobalBoosterRewarded([booster] { booster->AddTime(); });
             return true;
         }
         case BotActionKind::BuyLocation: {

@@ -49,8 +49,10 @@ BotErrand::Parts BotErrand::Find(const BotAction& action, const BotWorld& world)
     Stage* stage = action.target >= 0 ? world.StageAt(action.target) : nullptr;
     switch (action.kind) {
         case BotActionKind::UpgradeNests: {
-            auto* button = FindButton<OpenNestsUpgradeButton>(
-                world, [stage](const OpenNestsUpgradeButton& b) { return stage != nullptr && b.GetStage() == stage; });
+            auto* button =
+                FindButton<OpenNestsUpgradeButton>(world, [stage](const OpenNestsUpgradeButton& b) {
+                    return stage != nullptr && b.GetStage() == stage;
+                });
             parts.openButton = button != nullptr ? &button->GetGameObject() : nullptr;
             parts.window = windows->Get<NestsUpgradeWindow>();
             parts.math = stage != nullptr ? stage->GetNestsMath() : nullptr;
@@ -59,8 +61,10 @@ BotErrand::Parts BotErrand::Find(const BotAction& action, const BotWorld& world)
         case BotActionKind::UpgradeDesk:
         case BotActionKind::DrawKind: {
             Reception* desk = stage != nullptr ? stage->reception.Get() : nullptr;
-            auto* button = FindButton<OpenReceptionUpgradeButton>(
-                world, [desk](const OpenReceptionUpgradeButton& b) { return desk != nullptr && b.GetReception() == desk; });
+            auto* button =
+                FindButton<OpenReceptionUpgradeButton>(world, [desk](const OpenReceptionUpgradeButton& b) {
+                    return desk != nullptr && b.GetReception() == desk;
+                });
             parts.openButton = button != nullptr ? &button->GetGameObject() : nullptr;
             auto* window = windows->Get<ReceptionUpgradeWindow>();
             parts.window = window;
@@ -101,7 +105,8 @@ BotErrand::Status BotErrand::Wait(double now, double limit) {
 BotErrand::Status BotErrand::Step(BotWorld& world, BotActuator& hands, double now, bool& tapped) {
     tapped = false;
     const Parts parts = Find(_action, world);
-    if (parts.openButton == nullptr || parts.window == nullptr || parts.math == nullptr || parts.price == nullptr)
+    if (parts.openButton == nullptr || parts.window == nullptr || parts.math == nullptr ||
+        parts.price == nullptr)
         return _bought ? Status::Done : Status::Failed;
     UpgradeWindowBase& window = *parts.window;
     auto next = [this](Phase phase) {
@@ -128,8 +133,9 @@ BotErrand::Status BotErrand::Step(BotWorld& world, BotActuator& hands, double no
             }
             return Status::Failed;
         case Phase::Opening:
-            if (window.IsVisible() && !window.IsAnimating()) return next(Phase::Choose);
-            return Wait(now, kPatience);
+            if (!window.IsVisible() || window.IsAnimating()) return Wait(now, kPatience);
+            _phase = Phase::Choose;
+            [[fallthrough]];
         case Phase::Choose: {
             // The policy prices one level (or one kind): the switch goes to one first.
             UpgradeMethodSwitch* toggle = window.upgradeMethodSwitch.Get();
@@ -138,12 +144,13 @@ BotErrand::Status BotErrand::Step(BotWorld& world, BotActuator& hands, double no
                 if (!tap(toggle->oneButton->GetGameObject())) return next(Phase::Close);
                 return Status::Busy;
             }
-            return next(Phase::Pay);
+            _phase = Phase::Pay;
+            [[fallthrough]];
         }
         case Phase::Pay: {
             const Currency* coins = world.Coins();
-            if (parts.price->IsDisabled() || coins == nullptr || coins->Current() < parts.price->PurchasePrice() ||
-                !tap(parts.price->GetGameObject()))
+            if (parts.price->IsDisabled() || coins == nullptr ||
+                coins->Current() < parts.price->PurchasePrice() || !tap(parts.price->GetGameObject()))
                 return next(Phase::Close);
             return next(Phase::Paid);
         }

@@ -200,6 +200,22 @@ BotAction BotPolicy::NextInOrder(const BotObservation& o) {
     return {};
 }
 
+bool BotPolicy::WorthAnother(const BotObservation& o, const BotAction& done) const {
+    BotAction again;
+    for (const BotAction& a : Candidates(o))
+        if (a == done) again = a;
+    if (!again || !std::isfinite(again.price) || o.coins < again.price) return false;
+    const BotAction best = Choose(o);
+    if (best == again) return true;
+    // Saving for something, or something that comes first (a claim, a booster, a stage): out.
+    const bool upgrade = best.kind == BotActionKind::UpgradeNests ||
+                         best.kind == BotActionKind::UpgradeDesk ||
+                         best.kind == BotActionKind::UpgradeSchool ||
+                         best.kind == BotActionKind::UpgradeManager || best.kind == BotActionKind::BuyNest;
+    if (!best || !upgrade) return false;
+    return Value(o, again) >= _settings.windowLoyalty * Value(o, best);
+}
+
 BotAction BotPolicy::Choose(const BotObservation& o) const {
     if (o.rankWaiting) return {BotActionKind::ClaimRank, -1, 0};
     // Missions and the booster cost nothing but a tap (and an advert): taken whenever offered.

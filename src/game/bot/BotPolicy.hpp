@@ -16,6 +16,9 @@ struct BotPolicySettings {
     double saveSeconds = 60;    // income the player is willing to wait for a better buy
     double stageSeconds = 480;  // a stage is saved for when it costs at most this much income
     double locationSeconds = 1800;
+    // In an upgrade window, the same upgrade is bought again while it is worth at least this share of
+    // the best buy: a person does not close one window to open another for a few percent.
+    double windowLoyalty = 0.5;
 };
 
 // What to buy next: pure, it reads an observation and names one action, so a simulator can drive it
@@ -45,6 +48,8 @@ public:
     std::vector<BotAction> Candidates(const BotObservation& o) const;
     // The observation as it would be right after the purchase.
     static BotObservation Apply(const BotObservation& o, const BotAction& a);
+    // Whether a player who has just bought `done` in its window buys it once more before closing.
+    bool WorthAnother(const BotObservation& o, const BotAction& done) const;
     // The next opening purchase of the first location not yet made, if the rank allows it now.
     static BotAction NextInOrder(const BotObservation& o);
 

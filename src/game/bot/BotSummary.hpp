@@ -19,7 +19,7 @@ struct BotSummary {
     int64_t served = 0;
     int64_t graduates = 0;
     int64_t onRoad = 0;  // birds alive now
-    int missions = 0;     // mission rewards claimed in this run
+    int missions = 0;    // mission rewards claimed in this run
 
     std::string Line() const;
     // Nothing unless the text is such a line, every field present once and a whole number.

@@ -18,6 +18,7 @@
 #include "game/economy/ReceptionMath.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/scroll/StageScroll.hpp"
+#include "game/interface/windows/Backdrop.hpp"
 #include "game/interface/windows/BirdCardDisplay.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/interface/windows/Egg.hpp"
@@ -136,7 +137,10 @@ InterfaceModule* BotWorld::Windows() const {
 
 bool BotWorld::AnyWindowOpen() const {
     const InterfaceModule* windows = Windows();
-    return windows != nullptr && windows->IsAnyScreenOpened();
+    if (windows == nullptr) return false;
+    // The backdrop fades away after the last window and takes taps until it is gone.
+    const Backdrop* backdrop = windows->backdrop.Get();
+    return windows->IsAnyScreenOpened() || (backdrop != nullptr && backdrop->IsActive());
 }
 
 ExperienceModule* BotWorld::Ranks() const { return Stage::_experienceModule; }
@@ -308,8 +312,14 @@ GameObject* BotWorld::FindOutOfReach() const {
     return wanted != nullptr && !Reaches(*wanted) ? wanted : nullptr;
 }
 
-GameObject* BotWorld::FindTap(bool reachableOnly) const {
+bool BotWorld::BirdWaits() const {
+    bool waiting = false;
+    return FindTap(true, &waiting) != nullptr && waiting;
+}
+
+GameObject* BotWorld::FindTap(bool reachableOnly, bool* waiting) const {
     auto reach = [&](const GameObject& object) { return !reachableOnly || Reaches(object); };
+    if (waiting != nullptr) *waiting = true;
     // Birds waiting for a finger first, then timers worth speeding up.
     std::vector<GameObject*> boosts;
     for (Stage* stage : Stages()) {
@@ -344,6 +354,7 @@ GameObject* BotWorld::FindTap(bool reachableOnly) const {
                 if (reach(bird->GetGameObject())) return &bird->GetGameObject();
         }
     }
+    if (waiting != nullptr) *waiting = false;
     for (GameObject* object : boosts)
         if (reach(*object)) return object;
     return nullptr;

@@ -46,7 +46,7 @@ public:
 
     // The window registry; null while the level has none.
     InterfaceModule* Windows() const;
-    // A window is on the stack, in front or behind.
+    // A window is on the stack, in front or behind, or the backdrop is still fading away.
     bool AnyWindowOpen() const;
     // Every live object of type T in the world (a walk of the whole tree: not for every frame).
     template <class T>
@@ -75,12 +75,14 @@ public:
     // young bird waiting in its nest, a trainee ready to fly; else a running timer to speed up. Only
     // what a finger can reach; null when nothing is worth a tap.
     GameObject* FindTap() const;
+    // Whether a bird waits for a finger that reaches it now (not merely a timer to speed up).
+    bool BirdWaits() const;
     // What FindTap would pick if every part of the world were on screen, when a finger cannot reach
     // it where the view stands now: the place to scroll to. Null otherwise.
     GameObject* FindOutOfReach() const;
 
 private:
-    GameObject* FindTap(bool reachableOnly) const;
+    GameObject* FindTap(bool reachableOnly, bool* waiting = nullptr) const;
 
     Engine& _engine;
 };

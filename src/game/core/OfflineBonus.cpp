@@ -38,7 +38,8 @@ std::string Plain(double value) {
         std::snprintf(text, sizeof text, "%.*g", precision, value);
         if (std::strtod(text, nullptr) == value) break;
     }
-    const int exponent = value == 0 || !std::isfinite(value) ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int exponent =
+        value == 0 || !std::isfinite(value) ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
     if (exponent >= -5 && exponent < 15)
         std::snprintf(text, sizeof text, "%.*f", std::max(0, precision - 1 - exponent), value);
     else
@@ -50,17 +51,23 @@ DateTime Now() { return Engine::Current().Clock().Now(); }
 
 }  // namespace
 
-float OfflineBonus::MaxRewardPercentage() { return Checked(_maxRewardPercentage, "offline_bonus_max_reward_percentage"); }
+float OfflineBonus::MaxRewardPercentage() {
+    return Checked(_maxRewardPercentage, "offline_bonus_max_reward_percentage");
+}
 float OfflineBonus::MaxHours() { return Checked(_maxHours, "offline_bonus_max_hours"); }
 float OfflineBonus::MinSeconds() { return Checked(_minSeconds, "offline_bonus_min_seconds"); }
 
-std::string OfflineBonus::Format(double amount) { return _formatAmount != nullptr ? _formatAmount(amount) : Plain(amount); }
+std::string OfflineBonus::Format(double amount) {
+    return _formatAmount != nullptr ? _formatAmount(amount) : Plain(amount);
+}
 
 DateTime OfflineBonus::LastVisited() const {
     return SaveModule::LoadValue<DateTime>(LastVisitedKey, DateTime::MaxValue(), false);
 }
 
-void OfflineBonus::SetLastVisited(DateTime when) { SaveModule::SaveValue<DateTime>(LastVisitedKey, when, false); }
+void OfflineBonus::SetLastVisited(DateTime when) {
+    SaveModule::SaveValue<DateTime>(LastVisitedKey, when, false);
+}
 
 void OfflineBonus::SaveLocationDate() { SetLastVisited(Now()); }
 
@@ -85,7 +92,8 @@ double OfflineBonus::CalculateReward(int locationIndex) const {
     const DateTime now = Now();
     // Read with the latest date as default: a location never left is worth nothing, however long this
     // run lasts (a default of "now" would be remembered from the first read and then age).
-    DateTime last = SaveModule::LoadNLocationValue<DateTime>(locationIndex, LastVisitedKey, DateTime::MaxValue());
+    DateTime last =
+        SaveModule::LoadNLocationValue<DateTime>(locationIndex, LastVisitedKey, DateTime::MaxValue());
     if (last == DateTime::MaxValue()) last = now;
     const double max = GetMaxReward(locationIndex);
     const double maxHours = MaxHours();

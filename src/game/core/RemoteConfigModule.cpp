@@ -14,16 +14,19 @@ namespace pv {
 
 void RemoteConfigModule::Initialize() {
     Log::Info(std::string("[Remote Config] Development Mode: ") + (_developmentMode ? "True" : "False"));
-    if (!LoadDefaults()) return;  // the start-up cannot go on without a readable defaults resource
+    std::string why;
+    if (!LoadDefaults(why)) {  // the start-up cannot go on without a readable defaults resource
+        if (OnDefaultsRefused) OnDefaultsRefused(why);
+        return;
+    }
     Engine::Current().Tasks().Start(StartupSequence());
 }
 
-bool RemoteConfigModule::LoadDefaults() {
+bool RemoteConfigModule::LoadDefaults(std::string& why) {
     auto text = Resources::LoadText(ConfigFileName);
     if (!text) return true;  // absent: every variable reports its missing key
 
     nlohmann::ordered_json document;
-    std::string why;
     if (!JsonReader::Parse(*text, kDefaultsLimits, document, why)) {
         Log::Error(std::string("[Remote Config] Couldn't read ") + Resources::PathOf(ConfigFileName) + ": " +
                    why + ". The game cannot start without its balance.");
@@ -32,6 +35,7 @@ bool RemoteConfigModule::LoadDefaults() {
     if (!document.is_object()) {
         Log::Error(std::string("[Remote Config] Couldn't read ") + Resources::PathOf(ConfigFileName) +
                    ": the top level must be one JSON object. The game cannot start without its balance.");
+        why = "the top level must be one JSON object";
         return false;
     }
     nlohmann::ordered_json shown = nlohmann::ordered_json::object();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     void InjectValues();
 
     static bool IsInitialized() { return _isInitialized; }
+    // Told why when the defaults resource cannot be used at all, so the game can say so on screen
+    // (the start-up stops there). Set by the composition root.
+    static inline std::function<void(const std::string& why)> OnDefaultsRefused;
     static void ResetForTests() { _isInitialized = false; }
 
     // Keys and value texts in file order.
@@ -33,8 +37,8 @@ public:
     void SetDevelopmentMode(bool on) { _developmentMode = on; }
 
 private:
-    // False when the resource exists but cannot be used at all.
-    bool LoadDefaults();
+    // False when the resource exists but cannot be used at all; `why` says what is wrong.
+    bool LoadDefaults(std::string& why);
     const std::string* FindValue(const std::string& key) const;
     // The line of a value text that did not parse (`why` empty) or was refused by its check.
     static void ReportRefused(const std::string& key, const std::string& why, const char* outcome);

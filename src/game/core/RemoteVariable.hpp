@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -58,9 +59,11 @@ void ReadRecordField(const nlohmann::json& object, std::string_view name, T& out
 template <class T>
 std::string CheckBalanceValue(const T& value) {
     if constexpr (std::is_floating_point_v<T>) {
-        if (!(value >= 0) || value > std::numeric_limits<T>::max())
-            return "is " + std::to_string(static_cast<double>(value)) +
-                   " (must be a finite number, 0 or more)";
+        if (!(value >= 0) || value > std::numeric_limits<T>::max()) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+            return std::string("is ") + text + " (must be a finite number, 0 or more)";
+        }
         return {};
     } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
         if (value < 0) return "is " + std::to_string(value) + " (must be 0 or more)";
@@ -96,16 +99,19 @@ RemoteVariableInfo RemoteVar(std::string_view key, T* field, std::string classNa
     info.savePersistent = savePersistent;
     info.className = std::move(className);
     info.fieldName = std::move(fieldName);
-    info.assign.fn = [field, check](const std::string& text, std::string& why) -> bool {
+    info.assign.fn = [field, check, key = info.key](const std::string& text, std::string& why) -> bool {
         why.clear();
         if constexpr (std::is_same_v<T, std::string>) {
             *field = text;
             return true;
         } else {
             try {
+                // Past a limit the text is refused with the reason; bad JSON is the plain parse line.
+                why = JsonReader::CheckShape(text, kBalanceValueLimits);
+                if (!why.empty()) return false;
                 nlohmann::json parsed;
-                std::string limit;
-                if (!JsonReader::Parse(text, kBalanceValueLimits, parsed, limit)) return false;
+                std::string unparsed;
+                if (!JsonReader::Parse(text, kBalanceValueLimits, parsed, unparsed)) return false;
                 // A number field takes numbers only, and a whole-number field whole numbers only.
                 if constexpr (std::is_same_v<T, bool>) {
                     if (!parsed.is_boolean()) return false;
@@ -121,7 +127,12 @@ RemoteVariableInfo RemoteVar(std::string_view key, T* field, std::string classNa
                 }
                 T value = parsed.get<T>();
                 why = check ? check(value) : CheckBalanceValue(value);
-                if (!why.empty()) return false;
+                if (!why.empty()) {
+                    // "is -5" and "[0][2] is 0" are said of the key: "bus_cooldown is -5".
+                    if (why.rfind("is ", 0) == 0) why = key + " " + why;
+                    if (why[0] == '[') why = key + why;
+                    return false;
+                }
                 *field = std::move(value);
                 return true;
             } catch (const std::exception&) {

@@ -104,7 +104,11 @@ int Save::CheckValues() {
             return std::make_pair(std::move(mend->value), std::move(mend->problem));
         });
     if (repairs.empty()) return 0;
-    _document.ReportRepairs(repairs, _loadedText);
+    // A key mended at open and again by its table once that is known is still one line.
+    std::vector<KeyValueFile::Repair> fresh;
+    for (const KeyValueFile::Repair& repair : repairs)
+        if (_mendedKeys.insert(repair.key).second) fresh.push_back(repair);
+    _document.ReportRepairs(fresh, _loadedText);
     // A value already read this run is replaced too, so the game goes on with the sane one.
     for (const KeyValueFile::Repair& repair : repairs) {
         auto cached = _localValues.find(repair.key);

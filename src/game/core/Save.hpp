@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -82,6 +83,7 @@ private:
     std::function<DateTime()> _now;
     // The text the file was opened from, kept for the damaged copy should a value need mending.
     std::string _loadedText;
+    std::set<std::string> _mendedKeys;
     DurableDocument _document;
     KeyValueFile _memoryFile;
     // References into it are handed out for lists; node-based, so they survive rehashing.

@@ -36,9 +36,9 @@ struct Rule {
     std::optional<Limit> limit = std::nullopt;  // a tighter max (counters) or the future allowed (dates)
 };
 
-const std::array<Rule, 24>& Rules() {
+const std::array<Rule, 26>& Rules() {
     using R = SaveValueRules;
-    static const std::array<Rule, 24> rules{{
+    static const std::array<Rule, 26> rules{{
         {"session", false, Kind::Counter, 0, R::kSessionCap},
         {"time_elapsed", false, Kind::Counter},
         {"current_coins", false, Kind::Amount},
@@ -63,15 +63,7 @@ const std::array<Rule, 24>& Rules() {
         {"graduates_counter", true, Kind::Counter},
         {"stage_{s}_manager_level", true, Kind::Counter, 1, R::kCounterCap, Limit::StageManagerMaxLevel},
         {"stage_{s}_booster_time", true, Kind::Date, 0, 0, Limit::StageBoosterSeconds},
-    }};
-    return rules;
-}
-
-// The second table: the school's own manager keys.
-const std::array<Rule, 2>& SchoolRules() {
-    static const std::array<Rule, 2> rules{{
-        {"school_manager_level", true, Kind::Counter, 1, SaveValueRules::kCounterCap,
-         Limit::SchoolManagerMaxLevel},
+        {"school_manager_level", true, Kind::Counter, 1, R::kCounterCap, Limit::SchoolManagerMaxLevel},
         {"school_booster_time", true, Kind::Date, 0, 0, Limit::SchoolBoosterSeconds},
     }};
     return rules;
@@ -106,13 +98,9 @@ const Rule* Find(std::string_view key, int& location, int& stage) {
         location = ReadIndex(key);
         if (location < 0) return nullptr;
     }
-    auto search = [&](const auto& rules) -> const Rule* {
-        for (const Rule& rule : rules)
-            if (rule.perLocation == (location >= 0) && Matches(rule.pattern, key, stage)) return &rule;
-        return nullptr;
-    };
-    if (const Rule* rule = search(Rules())) return rule;
-    return search(SchoolRules());
+    for (const Rule& rule : Rules())
+        if (rule.perLocation == (location >= 0) && Matches(rule.pattern, key, stage)) return &rule;
+    return nullptr;
 }
 
 std::string Text(double value) {
@@ -183,12 +171,14 @@ std::optional<SaveValueRules::Mend> SaveValueRules::Check(const std::string& key
         case Kind::Date: {
             const auto* v = std::get_if<DateTime>(&value);
             if (v == nullptr || !now) return std::nullopt;
-            // A date the game sets is "now" or "now + a booster"; one further on is damage.
-            int64_t ahead = 0;
+            // A date the game sets is "now" or "now + a booster". The device clock may have been set
+            // back since (and a headless run moves its own clock ahead), so only a date beyond that and
+            // more than the slack ahead is damage.
+            int64_t ahead = SaveValueRules::kClockSlackSeconds;
             if (rule->limit) {
-                std::optional<int64_t> seconds = LimitOf(*rule->limit, location, stage);
-                if (!seconds) return std::nullopt;
-                ahead = *seconds;
+                // Unknown yet (or a booster this game does not have): the slack alone.
+                if (std::optional<int64_t> seconds = LimitOf(*rule->limit, location, stage))
+                    ahead += *seconds;
             }
             const DateTime latest = now->AddSeconds(static_cast<double>(ahead));
             if (!(latest < *v)) return std::nullopt;

@@ -39,6 +39,8 @@ public:
     // A counter stops here: decades of play from either end of its type.
     static constexpr int64_t kCounterCap = 2000000000;
     static constexpr int64_t kSessionCap = int64_t(1) << 62;
+    // How far the device clock may have gone back since a date was saved.
+    static constexpr int64_t kClockSlackSeconds = 400 * 86400;
 
     static void SetLimit(Limit limit, LimitSource source);
     static void ResetLimits();

@@ -30,15 +30,13 @@ DateTime BoosterModule::ActiveUntil() const {
     if (saved <= cap) return saved;
     if (!_reportedFarDate) {
         _reportedFarDate = true;
-        Log::Error("[Booster] The saved end " + saved.ToIso() + " lies beyond five portions from now; the booster runs until " +
-                   cap.ToIso() + " instead");
+        Log::Error("[Booster] The saved end " + saved.ToIso() +
+                   " lies beyond five portions from now; the booster runs until " + cap.ToIso() + " instead");
     }
     return cap;
 }
 
-TimeSpan BoosterModule::TimeLeft() const {
-    return TimeSpan::FromSeconds(ActiveUntil().SecondsSince(Now()));
-}
+TimeSpan BoosterModule::TimeLeft() const { return TimeSpan::FromSeconds(ActiveUntil().SecondsSince(Now())); }
 
 bool BoosterModule::IsActive() const { return TimeLeft().TotalSeconds() > 0.0; }
 
@@ -46,7 +44,9 @@ float BoosterModule::CurrentMultiplier() const { return IsActive() ? ActiveMulti
 
 float BoosterModule::MaxMinutes() const { return Portion() * MaxPortions; }
 
-DateTime BoosterModule::MaxDurationDate() const { return Now().AddSeconds(static_cast<double>(MaxMinutes()) * 60.0); }
+DateTime BoosterModule::MaxDurationDate() const {
+    return Now().AddSeconds(static_cast<double>(MaxMinutes()) * 60.0);
+}
 
 float BoosterModule::Progress() const {
     const float max = MaxMinutes();

@@ -29,6 +29,8 @@ std::vector<Stage*> Mission::Stages() {
     return stages;
 }
 
-FlyingSchool* Mission::School() { return _referenceModule != nullptr ? _referenceModule->flyingSchool.Get() : nullptr; }
+FlyingSchool* Mission::School() {
+    return _referenceModule != nullptr ? _referenceModule->flyingSchool.Get() : nullptr;
+}
 
 }  // namespace pv

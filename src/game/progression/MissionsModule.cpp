@@ -24,7 +24,9 @@ MissionsModule::~MissionsModule() {
 int MissionsModule::MissionIndex() { return SaveModule::LoadGlobalValue<int>(IndexKey, 0); }
 void MissionsModule::SetMissionIndex(int index) { SaveModule::SaveGlobalValue<int>(IndexKey, index); }
 int MissionsModule::MissionProgress() { return SaveModule::LoadGlobalValue<int>(ProgressKey, 0); }
-void MissionsModule::SetMissionProgress(int progress) { SaveModule::SaveGlobalValue<int>(ProgressKey, progress); }
+void MissionsModule::SetMissionProgress(int progress) {
+    SaveModule::SaveGlobalValue<int>(ProgressKey, progress);
+}
 bool MissionsModule::IsStarted() { return SaveModule::LoadGlobalValue<bool>(StartedKey, false); }
 void MissionsModule::SetIsStarted(bool started) { SaveModule::SaveGlobalValue<bool>(StartedKey, started); }
 
@@ -74,7 +76,8 @@ void MissionsModule::Build() {
         _configs.push_back(config);
         _missions.push_back(std::move(mission));
     }
-    if (_missions.empty()) Log::Warning("[Missions] The mission sequence is empty: there are no missions to play");
+    if (_missions.empty())
+        Log::Warning("[Missions] The mission sequence is empty: there are no missions to play");
 }
 
 void MissionsModule::OnGameReady() {

@@ -14,13 +14,15 @@ std::string PurchaseBirdsMission::Description() const {
 bool PurchaseBirdsMission::IsInitialConditionFulfilled() const {
     int left = 0;
     for (Stage* stage : Stages())
-        if (const Reception* desk = stage->reception.Get()) left += std::max(0, 3 - desk->UnlockedBirdsCount());
+        if (const Reception* desk = stage->reception.Get())
+            left += std::max(0, 3 - desk->UnlockedBirdsCount());
     return left >= ValueToComplete();
 }
 
 void PurchaseBirdsMission::RegisterListeners() {
     for (Stage* stage : Stages())
-        if (Reception* desk = stage->reception.Get()) Keep(desk->OnBirdUnlock.Subscribe([this] { RegisterProgress(); }));
+        if (Reception* desk = stage->reception.Get())
+            Keep(desk->OnBirdUnlock.Subscribe([this] { RegisterProgress(); }));
 }
 
 }  // namespace pv

@@ -4,7 +4,9 @@
 
 namespace pv {
 
-std::string RankUpMission::Description() const { return "Rank Up " + std::to_string(ValueToComplete()) + " times"; }
+std::string RankUpMission::Description() const {
+    return "Rank Up " + std::to_string(ValueToComplete()) + " times";
+}
 
 bool RankUpMission::IsInitialConditionFulfilled() const {
     if (_experienceModule == nullptr) return false;
@@ -12,7 +14,8 @@ bool RankUpMission::IsInitialConditionFulfilled() const {
 }
 
 void RankUpMission::RegisterListeners() {
-    if (_experienceModule != nullptr) Keep(_experienceModule->OnRankChange.Subscribe([this] { RegisterProgress(); }));
+    if (_experienceModule != nullptr)
+        Keep(_experienceModule->OnRankChange.Subscribe([this] { RegisterProgress(); }));
 }
 
 }  // namespace pv

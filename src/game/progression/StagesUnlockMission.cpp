@@ -4,7 +4,9 @@
 
 namespace pv {
 
-std::string StagesUnlockMission::Description() const { return "Unlock " + std::to_string(ValueToComplete()) + " stages"; }
+std::string StagesUnlockMission::Description() const {
+    return "Unlock " + std::to_string(ValueToComplete()) + " stages";
+}
 
 bool StagesUnlockMission::IsInitialConditionFulfilled() const {
     int locked = 0;

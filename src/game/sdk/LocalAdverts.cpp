@@ -1,6 +1,7 @@
 #include "game/sdk/LocalAdverts.hpp"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "game/sdk/LocalSdk.hpp"

@@ -15,6 +15,7 @@ struct SdkState {
     std::function<void(const std::string&)> writer;
     bool setUp = false;
     bool bannerShown = false;
+    double lastInterstitial = 0;  // game time of the last full-screen advert shown
 };
 
 SdkState& State() {
@@ -93,7 +94,17 @@ void MVXBanners::Show() {
 
 bool MVXBanners::IsShown() { return State().bannerShown; }
 
-void MVXInterstitials::Show(const std::string& placement) { LocalSdk::Record("MVXInterstitials.Show", placement); }
+void MVXInterstitials::Show(const std::string& placement) {
+    LocalSdk::Record("MVXInterstitials.Show", placement);
+    // Like a real ad network the stand-in fills only some requests: none in the first minutes of a
+    // run and then one at most every few minutes, so the 45-second interval advert does not keep
+    // covering the game.
+    if (!Engine::HasCurrent()) return;
+    const double now = Engine::Current().GetTime().GameTime();
+    if (now - State().lastInterstitial < MVXInterstitials::MinimumGap) return;
+    State().lastInterstitial = now;
+    LocalAdverts::Play(placement, false, {});
+}
 
 void MVXAnalytics::LogEvent(int target, const std::string& name, const SdkParameters& parameters, bool timed,
                             bool internal) {

@@ -50,6 +50,8 @@ public:
 
 class MVXInterstitials {
 public:
+    // Game seconds from the start of the run to the first full-screen advert, and between two.
+    static constexpr double MinimumGap = 180.0;
     static void Show(const std::string& placement);
 };
 

@@ -43,7 +43,8 @@ Task AnalyticsModule::SetUp() {
     // Every service starts at once; the consent goes out when all are ready.
     auto pending = std::make_shared<std::size_t>(_adapters.size());
     for (auto& adapter : _adapters) {
-        auto one = [](IAnalyticsAdapter& a, AnalyticsModuleSettings s, std::shared_ptr<std::size_t> left) -> Task {
+        auto one = [](IAnalyticsAdapter& a, AnalyticsModuleSettings s,
+                      std::shared_ptr<std::size_t> left) -> Task {
             co_await a.Initialize(std::move(s));
             --*left;
         };

@@ -11,9 +11,9 @@
 namespace pv {
 
 AudioFile* AudioModule::Effect(std::string_view cue) {
-    AudioFile* fields[] = {&button,    &purchaseButton,    &eggTap,    &eggCrack,   &speedUp,
-                           &airship,   &boosterActivation, &coinsReward, &insufficientCoins,
-                           &birdClaim, &topBirdTap,        &mapOpen,   &chest};
+    AudioFile* fields[] = {&button,     &purchaseButton,    &eggTap,      &eggCrack,          &speedUp,
+                           &airship,    &boosterActivation, &coinsReward, &insufficientCoins, &birdClaim,
+                           &topBirdTap, &mapOpen,           &chest};
     for (std::size_t i = 0; i < std::size(EffectNames); ++i)
         if (cue == EffectNames[i]) return fields[i];
     return nullptr;
@@ -44,7 +44,8 @@ void AudioModule::PlaySfx(std::string_view cue) {
     }
     static std::set<std::string, std::less<>> reported;
     if (reported.insert(std::string(cue)).second)
-        Log::Warning("[Audio] No effect is configured for the cue \"" + std::string(cue) + "\"; it stays silent");
+        Log::Warning("[Audio] No effect is configured for the cue \"" + std::string(cue) +
+                     "\"; it stays silent");
 }
 
 void AudioModule::Toggle() {
@@ -56,7 +57,8 @@ void AudioModule::SetAudioSources() {
     AudioOutput& output = AudioOutput::Current();
     const bool enabled = IsEnabled();
     output.SetEnabled(enabled);
-    if (enabled && !output.MusicPlaying() && !music.clip.empty()) output.PlayMusic(music.clip, MusicPlayerVolume());
+    if (enabled && !output.MusicPlaying() && !music.clip.empty())
+        output.PlayMusic(music.clip, MusicPlayerVolume());
 }
 
 void AudioModule::SetAudioEvent() {

@@ -34,10 +34,10 @@ public:
     float sfxVolume = 1.0f;
 
     // The effect fields by the cue names the world and the interface use ("speedUp").
-    static constexpr const char* EffectNames[] = {"button",      "purchaseButton",    "eggTap",    "eggCrack",
-                                                  "speedUp",     "airship",           "boosterActivation",
-                                                  "coinsReward", "insufficientCoins", "birdClaim", "topBirdTap",
-                                                  "mapOpen",     "chest"};
+    static constexpr const char* EffectNames[] = {
+        "button",     "purchaseButton",    "eggTap",      "eggCrack",          "speedUp",
+        "airship",    "boosterActivation", "coinsReward", "insufficientCoins", "birdClaim",
+        "topBirdTap", "mapOpen",           "chest"};
     AudioFile* Effect(std::string_view cue);
 
     static bool IsEnabled();

@@ -26,8 +26,8 @@ std::string ReadAddress() {
     const auto it = settings.find("checkAddress");
     if (it == settings.end() || it->is_null()) return {};
     if (!it->is_string()) {
-        Log::Error(std::string(kTag) + " checkAddress in " + Resources::PathOf(InternetChecker::SettingsResource) +
-                   " is not a text; no check address");
+        Log::Error(std::string(kTag) + " checkAddress in " +
+                   Resources::PathOf(InternetChecker::SettingsResource) + " is not a text; no check address");
         return {};
     }
     return it->get<std::string>();
@@ -60,7 +60,8 @@ void InternetChecker::Prepare() {
         return;
     }
     Scheduler& scheduler = Engine::Current().GetScheduler();
-    scheduler.Every(CheckInterval, [] { RequestCheck(); }, TimeKind::Real, kTimerTag, _life.Ref());
+    scheduler.Every(
+        CheckInterval, [] { RequestCheck(); }, TimeKind::Real, kTimerTag, _life.Ref());
     // Answers come back on another thread; they are taken in on the main thread between frames.
     scheduler.Every(
         0.1,

@@ -1,8 +1,7 @@
 #include "game/services/ServiceComponents.hpp"
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/EngineComponents.hpp"
 #include "engine/Prefab.hpp"
@@ -14,7 +13,8 @@ namespace {
 using nlohmann::json;
 
 // {"clip": "sounds/button", "volumeMultiplier": 0.5}; volumes outside 0..1 are errors.
-void ReadAudioFile(const json& spec, const char* field, AudioFile& out, GameObject& object, BuildContext& ctx) {
+void ReadAudioFile(const json& spec, const char* field, AudioFile& out, GameObject& object,
+                   BuildContext& ctx) {
     const auto it = spec.find(field);
     if (it == spec.end()) {
         ctx.Error(object, field, "is missing: every sound of the audio module is configured");
@@ -34,13 +34,16 @@ void ReadAudioFile(const json& spec, const char* field, AudioFile& out, GameObje
 void BuildAudioModule(GameObject& object, const json& spec, BuildContext& ctx) {
     AudioModule& audio = object.AddComponent<AudioModule>();
     std::initializer_list<const char*> fields = {
-        "music",       "button",   "purchaseButton", "eggTap",     "eggCrack",   "speedUp",
-        "airship",     "boosterActivation", "coinsReward", "insufficientCoins", "birdClaim",
-        "topBirdTap",  "mapOpen",  "chest",          "musicVolume", "sfxVolume"};
+        "music",     "button",     "purchaseButton",    "eggTap",      "eggCrack",
+        "speedUp",   "airship",    "boosterActivation", "coinsReward", "insufficientCoins",
+        "birdClaim", "topBirdTap", "mapOpen",           "chest",       "musicVolume",
+        "sfxVolume"};
     prefab::CheckKnownFields(spec, fields, object, ctx);
     ReadAudioFile(spec, "music", audio.music, object, ctx);
-    for (const char* cue : AudioModule::EffectNames) ReadAudioFile(spec, cue, *audio.Effect(cue), object, ctx);
-    for (auto [field, volume] : {std::pair{"musicVolume", &audio.musicVolume}, std::pair{"sfxVolume", &audio.sfxVolume}}) {
+    for (const char* cue : AudioModule::EffectNames)
+        ReadAudioFile(spec, cue, *audio.Effect(cue), object, ctx);
+    for (auto [field, volume] :
+         {std::pair{"musicVolume", &audio.musicVolume}, std::pair{"sfxVolume", &audio.sfxVolume}}) {
         prefab::ReadFloat(spec, field, *volume, object, ctx);
         if (!(*volume >= 0.0f && *volume <= 1.0f)) ctx.Error(object, field, "must lie between 0 and 1");
     }

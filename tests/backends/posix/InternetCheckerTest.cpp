@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -62,12 +61,18 @@ private:
             (void)recv(client, buffer, sizeof buffer, 0);
             std::string answer;
             switch (_mode.load()) {
-                case Mode::NoContent: answer = "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n"; break;
+                case Mode::NoContent:
+                    answer = "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n";
+                    break;
                 case Mode::Portal:
                     answer = "HTTP/1.1 302 Found\r\nLocation: http://portal/\r\nContent-Length: 0\r\n\r\n";
                     break;
-                case Mode::Garbage: answer = "\x16\x03\x01 not a web server at all\r\n"; break;
-                case Mode::Hang: held.push_back(client); continue;
+                case Mode::Garbage:
+                    answer = "\x16\x03\x01 not a web server at all\r\n";
+                    break;
+                case Mode::Hang:
+                    held.push_back(client);
+                    continue;
             }
             (void)send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
             close(client);
@@ -172,7 +177,8 @@ TEST_F(InternetCheckerTest, WithoutAnAddressNothingLeavesTheMachine) {
         const char* line;
     } cases[] = {
         {"{\"checkAddress\": \"\"}", "[InternetChecker] No check address is set"},
-        {"{\"checkAddress\": 42}", "checkAddress in /data/KelvaneModules/InternetChecker/Settings.json is not a text"},
+        {"{\"checkAddress\": 42}",
+         "checkAddress in /data/KelvaneModules/InternetChecker/Settings.json is not a text"},
         {"not json", "Settings.json is not a JSON object"},
         {"{\"checkAddress\": \"https://example.invalid/\"}", "only http:// addresses can be checked"},
     };

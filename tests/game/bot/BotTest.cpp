@@ -68,6 +68,12 @@ TEST(Bot, AFreshSchoolGrowsUnderItsHands) {
                   run.stats.Count(BotActionKind::UpgradeSchool),
               1);
     EXPECT_GE(run.stats.Count(BotActionKind::ClaimRank), 1);
+    // Upgrades and bird kinds have windows: each was bought with a tap on a window's price.
+    EXPECT_EQ(run.stats.windowPurchases,
+              run.stats.Count(BotActionKind::UpgradeDesk) + run.stats.Count(BotActionKind::UpgradeNests) +
+                  run.stats.Count(BotActionKind::UpgradeSchool) + run.stats.Count(BotActionKind::DrawKind));
+    EXPECT_GE(run.stats.windowVisits, 1);
+    EXPECT_LE(run.stats.windowVisits, run.stats.windowPurchases);
     EXPECT_GT(run.stats.taps, 100) << "the desk, the nests and the trainees wait for a finger";
     EXPECT_LT(run.stats.taps, 240 * 4) << "no more than a person's few taps a second";
     EXPECT_EQ(run.stats.failed, 0) << "the policy offers only what the game sells";

@@ -110,11 +110,14 @@ TEST_F(BoosterModuleTest, BadDatesAndPortionsFallBackSafely) {
         double afterAdd;   // after one activation
         const char* line;  // logged once
     } cases[] = {
-        {"a date in the far future", [&] { SaveModule::SaveGlobalValue<DateTime>("global_booster_date", now.AddSeconds(86400.0 * 365)); },
+        {"a date in the far future",
+         [&] { SaveModule::SaveGlobalValue<DateTime>("global_booster_date", now.AddSeconds(86400.0 * 365)); },
          150, 150, "[Booster] The saved end"},
-        {"a date that is not a date", [] { SaveModule::SaveGlobalValue<std::string>("global_booster_date", "soon"); },
-         0, 30, "holds string but was read as datetime"},
-        {"a negative portion", [] { BoosterModule::minutesToAdd = -30; }, 0, 0, "[Booster] booster_minutes is -30"},
+        {"a date that is not a date",
+         [] { SaveModule::SaveGlobalValue<std::string>("global_booster_date", "soon"); }, 0, 30,
+         "holds string but was read as datetime"},
+        {"a negative portion", [] { BoosterModule::minutesToAdd = -30; }, 0, 0,
+         "[Booster] booster_minutes is -30"},
         {"no portion", [] { BoosterModule::minutesToAdd = 0; }, 0, 0, nullptr},
     };
     for (const auto& c : cases) {

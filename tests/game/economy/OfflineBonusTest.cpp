@@ -38,8 +38,12 @@ protected:
         game->Manager().OnApplicationPause(false);
     }
     double Threshold() const { return Stage0Ranks()->GetNLocationRankThreshold(0); }
-    static ExperienceModule* Stage0Ranks() { return dynamic_cast<ExperienceModule*>(OfflineBonus::_experienceModule); }
-    double Coins() const { return dynamic_cast<CurrencyModule*>(GameManager::_currencyModule)->Coins().Current(); }
+    static ExperienceModule* Stage0Ranks() {
+        return dynamic_cast<ExperienceModule*>(OfflineBonus::_experienceModule);
+    }
+    double Coins() const {
+        return dynamic_cast<CurrencyModule*>(GameManager::_currencyModule)->Coins().Current();
+    }
 
     MemoryFileSystem fs;
     std::optional<std::string> defaults;
@@ -79,7 +83,8 @@ TEST_F(OfflineBonusTest, TheRewardFollowsTheHoursAwayUpToTheCap) {
         EXPECT_EQ(Game::OfflineBonus().CanClaim(), c.canClaim);
         // Offered when it can be claimed and is worth a coin at least.
         EXPECT_EQ(offered - before, c.canClaim && c.reward >= 1 ? 1 : 0);
-        EXPECT_TRUE(game->Logs().Contains(std::string("[Offline Bonus] Can claim: ") + (c.canClaim ? "True" : "False")));
+        EXPECT_TRUE(game->Logs().Contains(std::string("[Offline Bonus] Can claim: ") +
+                                          (c.canClaim ? "True" : "False")));
         EXPECT_TRUE(game->Logs().Contains("[Offline Bonus] Hours since last sessions: "));
         EXPECT_EQ(Coins(), coins) << "nothing is paid before the window offers it";
     }
@@ -109,11 +114,14 @@ TEST_F(OfflineBonusTest, BadBalanceValuesPayNothingExtra) {
         double share;  // of the full reward after 2 of 8 hours
         const char* line;
     } cases[] = {
-        {"negative hours", "offline_bonus_max_hours", "-8", 0, "offline_bonus_max_hours is -8"},
+        {"negative hours", "offline_bonus_max_hours", "-8", 0,
+         "[Remote Config] Refused key offline_bonus_max_hours"},
         {"negative share", "offline_bonus_max_reward_percentage", "-1", 0,
-         "offline_bonus_max_reward_percentage is -1"},
-        {"negative minimum", "offline_bonus_min_seconds", "-5", 0.25, "offline_bonus_min_seconds is -5"},
-        {"hours missing", "offline_bonus_max_hours", "", 0, "offline_bonus_max_hours is 0"},
+         "[Remote Config] Refused key offline_bonus_max_reward_percentage"},
+        {"negative minimum", "offline_bonus_min_seconds", "-5", 0.25,
+         "[Remote Config] Refused key offline_bonus_min_seconds"},
+        {"hours missing", "offline_bonus_max_hours", "", 0,
+         "Missing remote variable key - offline_bonus_max_hours"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,19 +134,11 @@ TEST_F(OfflineBonusTest, BadBalanceValuesPayNothingExtra) {
         game.reset();
         fs = MemoryFileSystem();
         ASSERT_NO_FATAL_FAILURE(Boot());
-        const bool refusedByReader = game->Logs().Contains("[Remote Config] Refused key " + c.key);
+        EXPECT_TRUE(game->Logs().Contains(c.line)) << c.line;
         AwayFor(2 * 3600);
         const double reward = Game::OfflineBonus().CalculateReward();
         EXPECT_NEAR(reward, c.share * Threshold(), 1e-6);
-        if (c.value.empty()) {
-            EXPECT_EQ(offered, 0);
-        } else {
-            // Either the balance reader refuses the value (and the shipped one stands) or the bonus
-            // names it; both leave a line.
-            EXPECT_TRUE(game->Logs().Contains(c.line) ||
-                        refusedByReader || reward == 0)
-                << c.line;
-        }
+        EXPECT_EQ(offered, c.share > 0 ? 1 : 0) << "offered only what the rules give";
         EXPECT_LE(game->Logs().Count("[Offline Bonus] offline_bonus"), 1);
     }
 }

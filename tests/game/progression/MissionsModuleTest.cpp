@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/core/SaveModule.hpp"
 #include "game/economy/Currency.hpp"
@@ -15,9 +14,9 @@
 #include "game/progression/MissionsModule.hpp"
 #include "game/sdk/LocalSdk.hpp"
 #include "game/world/FlyingSchool.hpp"
+#include "game/world/GameScenario.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/Stage.hpp"
-#include "game/world/GameScenario.hpp"
 
 namespace pv::test {
 namespace {
@@ -70,7 +69,8 @@ TEST_F(MissionsModuleTest, EachKindCountsWhileItRunsAndPaysOnce) {
              // The next kind any open desk still offers; else the first kind of a new stage.
              for (Stage* s : Stages()) {
                  Reception& d = *s->reception.Get();
-                 if (s->IsUnlocked() && !d.UnlockedAllBirds() && std::isfinite(d.MathParams()->NextBirdPrice())) {
+                 if (s->IsUnlocked() && !d.UnlockedAllBirds() &&
+                     std::isfinite(d.MathParams()->NextBirdPrice())) {
                      DrawKind(d);
                      return;
                  }
@@ -84,8 +84,7 @@ TEST_F(MissionsModuleTest, EachKindCountsWhileItRunsAndPaysOnce) {
          },
          "Purchase 2 birds"},
         {"rank_up", [this] { RankUpOnce(); }, "Rank Up 2 times"},
-        {"school_upgrades", [this] { School().MathParams()->Upgrade(1); },
-         "Upgrade flying school x2"},
+        {"school_upgrades", [this] { School().MathParams()->Upgrade(1); }, "Upgrade flying school x2"},
         {"stages_unlock",
          [this] {
              for (Stage* s : Stages())
@@ -99,7 +98,7 @@ TEST_F(MissionsModuleTest, EachKindCountsWhileItRunsAndPaysOnce) {
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.type);
         ASSERT_NO_FATAL_FAILURE(BootWith(std::string("[{\"type\": \"") + kind.type +
-                                          "\", \"value\": 2}, {\"type\": \"rank_up\", \"value\": 1}]"));
+                                         "\", \"value\": 2}, {\"type\": \"rank_up\", \"value\": 1}]"));
         MissionsModule& missions = Missions();
         ASSERT_TRUE(missions.HasMissions());
         EXPECT_EQ(missions.CurrentMission().Description(), kind.description);

@@ -40,7 +40,9 @@ protected:
         Resources::Reset();
         SaveModule::Reset();
     }
-    void Settings(const std::string& text) { files.Put("/data/KelvaneModules/Analytics/Settings.json", text); }
+    void Settings(const std::string& text) {
+        files.Put("/data/KelvaneModules/Analytics/Settings.json", text);
+    }
 
     LogCapture logs;
     Engine engine{1};

@@ -15,10 +15,10 @@
 #include "game/services/AudioModule.hpp"
 #include "game/services/VibrationsModule.hpp"
 #include "game/world/FlyingSchool.hpp"
+#include "game/world/GameScenario.hpp"
 #include "game/world/SchoolManager.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/StageView.hpp"
-#include "game/world/GameScenario.hpp"
 
 namespace pv {
 namespace {
@@ -165,7 +165,9 @@ protected:
         act();
         return output.effects;
     }
-    int Pulses() { return dynamic_cast<VibrationsModule*>(GameCore::FindModule("VibrationsModule"))->Pulses(); }
+    int Pulses() {
+        return dynamic_cast<VibrationsModule*>(GameCore::FindModule("VibrationsModule"))->Pulses();
+    }
     RecordingOutput output;
 };
 
@@ -174,13 +176,13 @@ TEST_F(SoundCueTest, TapsPurchasesAndRefusalsRaiseTheirCues) {
     EXPECT_EQ(output.music, "sounds/music") << "the music loop starts with the game";
     GameObject* buy = stage(0).View()->coinsPurchaseButton.Object();
     ASSERT_NE(buy, nullptr);
-    GameObject* pilotButton = game->GetEngine().GetWorld().FindObject("World/FlyingSchool/Top/Pilot/Open Button");
+    GameObject* pilotButton =
+        game->GetEngine().GetWorld().FindObject("World/FlyingSchool/Top/Pilot/Open Button");
     ASSERT_NE(pilotButton, nullptr);
 
     const int pulses = Pulses();
     Wallet().Coins().SetCurrent(0);
-    EXPECT_EQ(EffectsOf([&] { Tap(*buy); }),
-              std::vector<std::string>{"sounds/insufficientCoins"})
+    EXPECT_EQ(EffectsOf([&] { Tap(*buy); }), std::vector<std::string>{"sounds/insufficientCoins"})
         << "refused: the shortfall, and no click";
     EXPECT_FALSE(stage(0).IsUnlocked());
     Wallet().Coins().SetCurrent(stage(0).BalanceParams().coinsPrice);

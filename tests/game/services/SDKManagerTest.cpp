@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/BrowserOpener.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/MemoryFileSystem.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/sdk/LocalAdverts.hpp"
 #include "game/sdk/LocalSdk.hpp"
 #include "game/services/SDKManager.hpp"
 
@@ -48,15 +48,20 @@ TEST_F(SDKManagerTest, ProgressionEventsCarryTheirDesignTextAndParameters) {
         const char* design;
         nlohmann::json event;
     } cases[] = {
-        {[] { SDKManager::GlobalBoosterActivate(); }, "GlobalBoosterActivate",
+        {[] { SDKManager::GlobalBoosterActivate(); },
+         "GlobalBoosterActivate",
          {{"event", "globalBoosterActivate"}, {"parameters", nlohmann::json::object()}}},
-        {[] { SDKManager::GameMissionStarted("rank_up"); }, "GameMissionStarted -> rank_up",
+        {[] { SDKManager::GameMissionStarted("rank_up"); },
+         "GameMissionStarted -> rank_up",
          {{"event", "gameMissionStarted"}, {"parameters", {{"type", "rank_up"}}}}},
-        {[] { SDKManager::GameMissionCompleted("stages_unlock"); }, "GameMissionCompleted -> stages_unlock",
+        {[] { SDKManager::GameMissionCompleted("stages_unlock"); },
+         "GameMissionCompleted -> stages_unlock",
          {{"event", "gameMissionCompleted"}, {"parameters", {{"type", "stages_unlock"}}}}},
-        {[] { SDKManager::TutorialStepComplete("second_nest_purchase"); }, "Tutorial -> SecondNestPurchase",
+        {[] { SDKManager::TutorialStepComplete("second_nest_purchase"); },
+         "Tutorial -> SecondNestPurchase",
          {{"event", "tutorialStep"}, {"parameters", {{"step", "SecondNestPurchase"}}}}},
-        {[] { SDKManager::TutorialComplete(); }, "Tutorial -> Complete",
+        {[] { SDKManager::TutorialComplete(); },
+         "Tutorial -> Complete",
          {{"event", "tutorialComplete"}, {"parameters", nlohmann::json::object()}}},
     };
     for (const auto& c : cases) {
@@ -69,9 +74,12 @@ TEST_F(SDKManagerTest, ProgressionEventsCarryTheirDesignTextAndParameters) {
 
 TEST(SDKManagerNames, PascalCaseSplitsAtAnythingButLettersAndDigits) {
     const std::pair<const char*, const char*> cases[] = {
-        {"second_nest_purchase", "SecondNestPurchase"}, {"core_loop", "CoreLoop"},
-        {"draw new-bird", "DrawNewBird"},              {"__STAGE__2_", "Stage2"},
-        {"", ""},                                      {"mIxEd", "Mixed"},
+        {"second_nest_purchase", "SecondNestPurchase"},
+        {"core_loop", "CoreLoop"},
+        {"draw new-bird", "DrawNewBird"},
+        {"__STAGE__2_", "Stage2"},
+        {"", ""},
+        {"mIxEd", "Mixed"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(SDKManager::ToPascalCase(in), out) << in;
 }
@@ -79,10 +87,10 @@ TEST(SDKManagerNames, PascalCaseSplitsAtAnythingButLettersAndDigits) {
 // The privacy button is offered only where the player made a choice the SDK can show again.
 TEST_F(SDKManagerTest, PrivacySettingsFollowTheConsentState) {
     const std::pair<ConsentState, bool> cases[] = {{ConsentState::UA, false},
-                                                    {ConsentState::NPA, true},
-                                                    {ConsentState::PA, true},
-                                                    {ConsentState::NE, false},
-                                                    {ConsentState::UNKNOWN, false}};
+                                                   {ConsentState::NPA, true},
+                                                   {ConsentState::PA, true},
+                                                   {ConsentState::NE, false},
+                                                   {ConsentState::UNKNOWN, false}};
     for (const auto& [state, shown] : cases) {
         SCOPED_TRACE(ConsentStateName(state));
         MVXPrivacySettings::SetConsent(state);
@@ -116,12 +124,39 @@ TEST_F(SDKManagerTest, OpenBrowserHandsOnlyWebAddressesToTheOpener) {
     SDKManager::OpenBrowser("--help");
     SDKManager::OpenBrowser(SDKManager::TermsOfUseURL);
     BrowserOpener::Install(nullptr);
-    EXPECT_EQ(opener.opened, (std::vector<std::string>{SDKManager::PrivacyPolicyURL, SDKManager::TermsOfUseURL}));
+    EXPECT_EQ(opener.opened,
+              (std::vector<std::string>{SDKManager::PrivacyPolicyURL, SDKManager::TermsOfUseURL}));
     EXPECT_EQ(logs.Count("[Browser] Not a web address, not opened"), 3);
 
     // Without a desktop the address is only logged.
     SDKManager::OpenBrowser(SDKManager::TermsOfUseURL);
-    EXPECT_TRUE(logs.Contains(std::string("[Browser] Open ") + SDKManager::TermsOfUseURL + " (no browser in this run)"));
+    EXPECT_TRUE(logs.Contains(std::string("[Browser] Open ") + SDKManager::TermsOfUseURL +
+                              " (no browser in this run)"));
+}
+
+// Every interstitial request is logged and passed on; the stand-in shows the first after three minutes
+// of play and then one at most every three minutes, with the pause-for-ad signal around each.
+TEST_F(SDKManagerTest, InterstitialsAreRequestedEveryTimeAndShownAtTheStandInsPace) {
+    std::vector<double> shown;
+    std::vector<bool> signals;
+    LocalAdverts::SetMode(AdvertMode::Placeholder);
+    LocalAdverts::SetPresenter([&](const std::string& placement, bool rewarded, LocalAdverts::Done done) {
+        EXPECT_FALSE(rewarded);
+        EXPECT_EQ(placement, "interval");
+        shown.push_back(engine.GetTime().GameTime());
+        done(true);
+    });
+    Subscription pause = MVXCore::PauseGameMusicEvent().Subscribe([&](bool on) { signals.push_back(on); });
+    for (int request = 1; request <= 10; ++request) {
+        while (engine.GetTime().GameTime() < request * 45.0 - 1e-9) engine.Step(0.5);
+        SDKManager::ShowIntervalInter();
+    }
+    LocalAdverts::SetPresenter({});
+    LocalAdverts::ResetForTests();
+    EXPECT_EQ(logs.Count("#### SDKManager:: ShowIntervalInter: location: interval"), 10);
+    EXPECT_EQ(logs.Count("<color=green>[EVENT]</color> ShowIntervalInter invoked"), 10);
+    EXPECT_EQ(shown, (std::vector<double>{180, 360}));
+    EXPECT_EQ(signals, (std::vector<bool>{true, false, true, false}));
 }
 
 }  // namespace

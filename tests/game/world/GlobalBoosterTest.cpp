@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GameScenario.hpp"
 #include "game/core/GameCore.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/economy/BoosterModule.hpp"
@@ -14,7 +15,6 @@
 #include "game/world/Reception.hpp"
 #include "game/world/SchoolManager.hpp"
 #include "game/world/StageManager.hpp"
-#include "GameScenario.hpp"
 
 namespace pv::test {
 namespace {

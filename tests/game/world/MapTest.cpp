@@ -191,5 +191,25 @@ TEST_F(MapTest, LeavingALocationRecordsItsLeavingTime) {
     EXPECT_FALSE(SaveModule::KeyExists(key(1))) << "only the location left behind";
 }
 
+// With the real earnings: a location left two hours ago shows a quarter of its cap on its tile.
+TEST_F(MapTest, AnotherLocationsPendingEarningsShowOnItsTile) {
+    SaveModule::SaveNLocationValue<bool>(1, Location::IsUnlockedKey, true);
+    ASSERT_NO_FATAL_FAILURE(BootWithButtons());
+    enterButton(1).tapped.Invoke();
+    Run(2);
+    OpenMap();
+    enterButton(0).tapped.Invoke();  // leaving location 1 records its leaving time
+    Engine& engine = game->GetEngine();
+    engine.Clock().Set(engine.Clock().Now().AddSeconds(2 * 3600));
+    OpenMap();
+    const double expected = Game::OfflineBonus().GetMaxReward(1) * 0.25;
+    ASSERT_GT(expected, 1);
+    EXPECT_NEAR(Game::OfflineBonus().CalculateReward(1), expected, expected * 1e-6);
+    EXPECT_TRUE(BarShown(1));
+    EXPECT_EQ(TextOf(tile(1).offlineBonus), ToCurrencyFormat(Game::OfflineBonus().CalculateReward(1)));
+    EXPECT_FALSE(BarShown(0)) << "the loaded location shows none";
+    EXPECT_FALSE(BarShown(2)) << "a location never entered has earned nothing";
+}
+
 }  // namespace
 }  // namespace pv::test

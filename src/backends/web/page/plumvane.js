@@ -51,10 +51,12 @@
 
   const storageLost =
     'Progress cannot be kept in this browser: ';
+  // Said once: a message the player tapped away stays away while the reason is the same.
   function storageProblem(why) {
     page.storage.failed = true;
     page.storage.why = why;
-    say(storageLost + why + '. The game still plays; export the save from the ⋯ menu to keep it.');
+    if (page.storage.dismissed === why) return;
+    say(storageLost + why + '. The game still plays; export the save from the ⋯ menu to keep it. (Tap to close.)');
   }
 
   function mountStorage() {
@@ -383,6 +385,10 @@
   }
 
   function setUpMenu() {
+    $('message').addEventListener('click', () => {
+      page.storage.dismissed = page.storage.why;
+      say('');
+    });
     const menu = $('menu');
     $('menu-button').addEventListener('click', () => (menu.hidden = !menu.hidden));
     $('menu-close').addEventListener('click', () => (menu.hidden = true));

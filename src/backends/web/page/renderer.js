@@ -113,7 +113,7 @@ class PlumvaneRenderer {
     if (item.kind === 0) {
       p += 11;
     } else {
-      p += 11 + cmd[p + 10] * 7;
+      p += 16 + cmd[p + 15] * 7;
     }
     if (visible) this.drawClipped(cmd, item, vp);
     return p;
@@ -392,7 +392,7 @@ class PlumvaneRenderer {
   text(cmd, item) {
     const p = item.at;
     const lineHeight = cmd[p + 6];
-    const runs = cmd[p + 10];
+    const runs = cmd[p + 15];
     if (runs === 0 || !(lineHeight >= 1)) return;
     const ctx = this.ctx;
     const metrics = this.fontMetrics();
@@ -404,7 +404,7 @@ class PlumvaneRenderer {
     rows.length = 1;
     rows[0] = 0;
     for (let r = 0; r < runs; ++r) {
-      const q = p + 11 + r * 7;
+      const q = p + 16 + r * 7;
       const color = { r: cmd[q], g: cmd[q + 1], b: cmd[q + 2], a: cmd[q + 3] };
       const icon = cmd[q + 4];
       if (icon !== -1) {
@@ -434,11 +434,27 @@ class PlumvaneRenderer {
     const align = cmd[p + 8];
     // The layout's axes: right along the text, down across it.
     ctx.setTransform(cmd[p + 2], cmd[p + 3], cmd[p + 4], cmd[p + 5], cmd[p], cmd[p + 1]);
-    for (const piece of pieces) {
+    const baseline = Math.round((lineHeight - size * metrics.height) * 0.5) + size * metrics.ascent;
+    const place = (piece) => {
       const rowWidth = rows[piece.row];
       const left = align === 0 ? 0 : align === 1 ? -rowWidth * 0.5 : -rowWidth;
-      const x0 = Math.round(left + piece.x);
-      const rowTop = Math.round(top + lineHeight * piece.row);
+      return { x0: Math.round(left + piece.x), rowTop: Math.round(top + lineHeight * piece.row) };
+    };
+    // Every outline before any fill, so one piece's ring never covers the next one's letters.
+    const outline = cmd[p + 10];
+    if (outline > 0) {
+      ctx.globalAlpha = 1;
+      ctx.lineJoin = 'round';
+      ctx.lineWidth = outline * 2;
+      ctx.strokeStyle = PlumvaneRenderer.rgba(cmd[p + 11], cmd[p + 12], cmd[p + 13], cmd[p + 14]);
+      for (const piece of pieces) {
+        if (piece.icon) continue;
+        const at = place(piece);
+        ctx.strokeText(piece.text, at.x0, at.rowTop + baseline);
+      }
+    }
+    for (const piece of pieces) {
+      const { x0, rowTop } = place(piece);
       ctx.globalAlpha = PlumvaneRenderer.unit(piece.color.a);
       if (piece.icon) {
         const s = lineHeight * 0.9;
@@ -454,7 +470,7 @@ class PlumvaneRenderer {
       }
       ctx.globalAlpha = 1;
       ctx.fillStyle = PlumvaneRenderer.rgba(piece.color.r, piece.color.g, piece.color.b, piece.color.a);
-      ctx.fillText(piece.text, x0, rowTop + Math.round((lineHeight - size * metrics.height) * 0.5) + size * metrics.ascent);
+      ctx.fillText(piece.text, x0, rowTop + baseline);
     }
   }
 

@@ -29,7 +29,7 @@ void ManagerWindowStandIn::Show(const ManagerBase& manager, const std::string& n
     const std::string state = manager.IsUnlocked()
                                   ? "Hired: level " + std::to_string(manager.Level()) + "/" +
                                         std::to_string(manager.MaxLevel()) + "."
-                                  : "Hire for <sprite=0>" + ToCurrencyFormat(params.hirePrice) +
+                                  : "Hire for " + ToCurrencyFormat(params.hirePrice) + " coins" +
                                         " from rank " + std::to_string(params.unlockRank) + ".";
     info->Open(name, state + "\nThe manager's own window\ncomes in the next update.");
 }

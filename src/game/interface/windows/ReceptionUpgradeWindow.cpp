@@ -5,9 +5,11 @@
 #include "engine/Log.hpp"
 #include "engine/Transform.hpp"
 #include "game/interface/buttons/CurrencyButton.hpp"
-#include "game/interface/windows/BirdWindowSlot.hpp"
-#include "game/interface/windows/PercentText.hpp"
 #include "game/interface/hud/StatisticsView.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
+#include "game/interface/windows/BirdWindowSlot.hpp"
+#include "game/interface/windows/InterfaceModule.hpp"
+#include "game/interface/windows/PercentText.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/Stage.hpp"
@@ -91,10 +93,12 @@ void ReceptionUpgradeWindow::SetUnlockedBirds() {
 void ReceptionUpgradeWindow::OnBirdPurchased() {
     Reception* desk = _currentReception.Get();
     if (desk == nullptr) return;
-    // The draw is the desk's bird selection: whoever shows it listens to the desk's request.
-    if (Reception::OnBirdSelectionRequested().ListenerCount() > 0) {
-        Reception::OnBirdSelectionRequested().Invoke(*desk);
-        return;
+    // The draw picks which kind the desk gets; it comes in front of this window.
+    if (_interfaceModule != nullptr) {
+        if (BirdDrawWindow* draw = _interfaceModule->Find<BirdDrawWindow>("BirdDrawWindow")) {
+            draw->Select(*desk);
+            return;
+        }
     }
     // Without a draw to show, the desk gets a kind it lacks at once: the coins paid are never lost.
     if (_birdsModule == nullptr) return;

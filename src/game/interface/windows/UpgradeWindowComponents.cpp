@@ -4,18 +4,20 @@
 
 #include "engine/EngineComponents.hpp"
 #include "engine/Prefab.hpp"
+#include "game/interface/buttons/BoosterButton.hpp"
 #include "game/interface/buttons/OpenFlyingSchoolUpgradeButton.hpp"
 #include "game/interface/buttons/OpenNestsUpgradeButton.hpp"
 #include "game/interface/buttons/OpenReceptionUpgradeButton.hpp"
 #include "game/interface/buttons/OpenWindowButton.hpp"
 #include "game/interface/buttons/SoftCurrencyButton.hpp"
+#include "game/interface/hud/HorizontalProgressBar.hpp"
+#include "game/interface/hud/StatisticsView.hpp"
 #include "game/interface/windows/BirdWindowSlot.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
 #include "game/interface/windows/InfoWindow.hpp"
 #include "game/interface/windows/ManagerWindowStandIn.hpp"
 #include "game/interface/windows/NestsUpgradeWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
-#include "game/interface/hud/StatisticsView.hpp"
 #include "game/interface/windows/UpgradeMethodSwitch.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
 #include "game/world/FlyingSchool.hpp"
@@ -151,6 +153,11 @@ const Fields kSlotFields = {{"unlocked", K::Reference},
                             {"bonusPercentage", K::Reference, "TextRenderer", false}};
 const Fields kOpenWindowFields = ButtonFields({{"window", K::Reference, "InterfaceWindow"}});
 const Fields kStandInFields = {{"window", K::Reference, "InfoWindow"}};
+const Fields kBoosterFields = {{"duration", K::Reference, "TextRenderer"},
+                               {"progressBar", K::Reference, "HorizontalProgressBar", false},
+                               {"ray", K::Reference, "", false},
+                               {"boostInfo", K::Reference, "", false},
+                               {"boostParticle", K::Reference, "", false}};
 
 void BuildMethodSwitch(GameObject& object, const json& spec, BuildContext& ctx) {
     CheckKnown(spec, kSwitchFields, object, ctx);
@@ -237,6 +244,16 @@ void RegisterUpgradeWindowComponents() {
         F::Ref(object, spec, "iconRenderer", ctx, slot, &BirdWindowSlot::iconRenderer, true);
         F::Ref(object, spec, "bonusPercentage", ctx, slot, &BirdWindowSlot::bonusPercentage);
     });
+    LevelSchema::Register("BoosterButton", kBoosterFields);
+    ComponentFactory::Register("BoosterButton", [](GameObject& object, const json& spec, BuildContext& ctx) {
+        CheckKnown(spec, kBoosterFields, object, ctx);
+        BoosterButton& status = object.AddComponent<BoosterButton>();
+        F::Ref(object, spec, "duration", ctx, status, &BoosterButton::duration, true);
+        F::Ref(object, spec, "progressBar", ctx, status, &BoosterButton::progressBar);
+        F::Ref(object, spec, "ray", ctx, status, &BoosterButton::ray);
+        F::Ref(object, spec, "boostInfo", ctx, status, &BoosterButton::boostInfo);
+        F::Ref(object, spec, "boostParticle", ctx, status, &BoosterButton::boostParticle);
+    });
     LevelSchema::Register("ManagerWindowStandIn", kStandInFields);
     ComponentFactory::Register(
         "ManagerWindowStandIn", [](GameObject& object, const json& spec, BuildContext& ctx) {
@@ -247,6 +264,7 @@ void RegisterUpgradeWindowComponents() {
 }
 
 void ResetUpgradeWindowStatics() {
+    BoosterButton::_boosterModule = nullptr;
     OpenUpgradesButton::_currencyModule = nullptr;
     OpenUpgradesButton::_interfaceModule = nullptr;
     OpenFlyingSchoolUpgradeButton::_referenceModule = nullptr;

@@ -484,6 +484,7 @@ TEST_F(ButtonScenario, NestsTheMapAndALocationAreBoughtAndOpenedByTapsOnTheirBut
     BuyStage(stage(0));
     DrawKind(desk(0));
     Run(0.2);
+    ASSERT_FALSE(DrawKind(desk()).empty()) << "the purchase opens the bird draw";
 
     // The next nest, at its price.
     GameObject* nestButton = nest(1).purchaseButton.Object();

@@ -72,6 +72,23 @@ TEST_F(InterfacePositionTest, OnlyACutOutInTheTopThirtyPercentCounts) {
     EXPECT_FLOAT_EQ(Place(LocationType::MiddleTop, {}, false, 1000, 2000).y, 12.8f);
 }
 
+TEST_F(InterfacePositionTest, OnlyANarrowScreenLiftsTheElementByItsBannerOffsetAndOnlyOnce) {
+    for (const Screen& screen : {Screen{1080, 2340, 400.0f}, Screen{720, 1280, 320.0f}}) {
+        engine.GetScreen() = screen;
+        GameObject& object = engine.GetWorld().CreateObject("Element");
+        InterfacePosition& position = object.AddComponent<InterfacePosition>();
+        position.location = LocationType::MiddleBottom;
+        position.ignoreNotch = true;
+        position.offset = Vector3(0.0f, 1.0f, 0.0f);
+        position.bannersOffset = Vector3(0.0f, 2.0f, 0.0f);
+        engine.Step(1.0 / 60.0);  // placed before its first frame
+        engine.Step(1.0 / 60.0);
+        const bool narrow = ScreenMeasures::IsNarrow(screen);
+        EXPECT_FLOAT_EQ(position.offset.y, narrow ? 3.0f : 1.0f) << screen.width << "x" << screen.height;
+        EXPECT_FLOAT_EQ(object.GetTransform().LocalPosition().y, -12.8f + position.offset.y);
+    }
+}
+
 TEST(ScreenMeasuresTest, NarrowScreensHaveRoomForABanner) {
     EXPECT_TRUE(ScreenMeasures::IsNarrow(Screen{1080, 2340, 400.0f}));
     EXPECT_FALSE(ScreenMeasures::IsNarrow(Screen{720, 1280, 320.0f}));

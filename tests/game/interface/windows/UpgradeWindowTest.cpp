@@ -19,6 +19,8 @@
 #include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/buttons/OpenUpgradesButton.hpp"
 #include "game/interface/buttons/SoftCurrencyButton.hpp"
+#include "game/interface/windows/Backdrop.hpp"
+#include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/interface/windows/BirdWindowSlot.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
 #include "game/interface/windows/InfoWindow.hpp"
@@ -75,9 +77,9 @@ protected:
         ASSERT_TRUE(Reaches(buy));
         Tap(buy);
         ASSERT_TRUE(stage(0).IsUnlocked());
-        Step();
-        ASSERT_FALSE(DrawKind(desk(0)).empty()) << "the stage's bird, drawn in the window its purchase opened";
-        Run(0.2);
+        // Buying the stage opens the bird draw for its desk: played by taps.
+        ASSERT_FALSE(DrawKind(desk(0)).empty());
+        ASSERT_GE(RunUntil([&] { return !Windows().backdrop->IsActive(); }, 1), 0);
     }
     // A tap on the button, then the open animation plays out.
     void OpenBy(GameObject& button, InterfaceWindow& window) {
@@ -95,6 +97,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TapPart(window.ExitButton()->GetGameObject()));
         Run(InterfaceWindow::AnimTime + 0.05);
         ASSERT_FALSE(window.IsOpen());
+        // The backdrop fades away after the last window.
+        ASSERT_GE(RunUntil([&] { return !Windows().backdrop->IsActive(); }, 1), 0);
     }
     std::string Price(UpgradeWindowBase& window) { return TextOf(window.UpgradeButton()->upgradePriceText); }
     std::string Levels(UpgradeWindowBase& window) { return TextOf(window.upgradeMultiplier); }
@@ -227,6 +231,7 @@ TEST_F(UpgradeWindowTest, TapsWhileTheWindowOpensBuyNothing) {
     EXPECT_LE(Windows().ActiveWindows().size(), 1u);
 
     if (!window.IsOpen()) {
+        ASSERT_GE(RunUntil([&] { return !Windows().backdrop->IsActive(); }, 1), 0);
         ASSERT_NO_FATAL_FAILURE(OpenBy(open, window));
     }
     ASSERT_EQ(Windows().ActiveWindows().size(), 1u);
@@ -265,12 +270,13 @@ TEST_F(UpgradeWindowTest, TheReceptionWindowShowsTheDesksBirdsAndBuysTheNextOne)
         EXPECT_EQ(TextOf(buyBird.upgradePriceText), CoinText(math.NextBirdPrice()));
         Wallet().Coins().SetCurrent(math.NextBirdPrice());
         ASSERT_NO_FATAL_FAILURE(TapPart(buyBird.GetGameObject()));
-        Step();
-        ASSERT_TRUE(DrawWindow().IsOpen()) << "the purchase opens the bird draw in front";
-        ASSERT_FALSE(DrawKind(d).empty());
+        ASSERT_TRUE(DrawWindow().IsOpen()) << "the purchase opens the bird draw";
+        EXPECT_FALSE(window.IsVisible()) << "the draw comes in front";
+        const std::string kind = DrawKind(d);
         ASSERT_EQ(static_cast<int>(d.UnlockedBirds().size()), owned + 1) << "the draw gives the desk a kind";
-        // The draw may come in front; the window is back once it is done.
-        ASSERT_GE(RunUntil([&] { return window.IsVisible() && !window.IsAnimating(); }, 30), 0);
+        EXPECT_EQ(d.UnlockedBirds().back(), kind);
+        ASSERT_GE(RunUntil([&] { return window.IsVisible() && !window.IsAnimating(); }, 3), 0)
+            << "the desk's window comes back";
     }
     EXPECT_FALSE(window.purchaseBirdContainer->ActiveSelf());
     EXPECT_FLOAT_EQ(window.slotsContainer->GetTransform().LocalPosition().y,
@@ -287,7 +293,8 @@ TEST_F(UpgradeWindowTest, AManagersHireBadgeOpensAWindowThatSaysWhatItCosts) {
     ASSERT_NE(info, nullptr);
     ASSERT_NO_FATAL_FAILURE(OpenBy(badge, *info));
     EXPECT_EQ(TextOf(info->title), "Stage 1 manager");
-    EXPECT_NE(TextOf(info->message).find(CoinText(stage(0).manager->Params().hirePrice)), std::string::npos)
+    EXPECT_NE(TextOf(info->message).find(ToCurrencyFormat(stage(0).manager->Params().hirePrice) + " coins"),
+              std::string::npos)
         << TextOf(info->message);
     PressBack();
     Run(InterfaceWindow::AnimTime + 0.05);
@@ -300,21 +307,11 @@ TEST_F(UpgradeWindowTest, AManagersHireBadgeOpensAWindowThatSaysWhatItCosts) {
 namespace pv {
 namespace {
 
-// A new player's first minutes, by taps only: the first stage and its bird, one bird's whole road to a
+// A new player's first minutes, by taps only: the first stage and its drawn bird, one bird's whole road to a
 // graduate, then a level of the desk, the nests and the school through their windows. The second nest
 // is offered then, and bought with a tap on its price.
 TEST_F(UpgradeWindowTest, ANewPlayerReachesAndBuysTheSecondNest) {
     ASSERT_NO_FATAL_FAILURE(StartWithTheFirstStage());
-    InterfaceModule& windows = Windows();
-    auto& deskWindow = *windows.Get<ReceptionUpgradeWindow>();
-    GameObject& deskButton = Part(desk(0).GetGameObject(), "Upgrade Button");
-    if (desk(0).UnlockedBirds().empty()) {
-        ASSERT_NO_FATAL_FAILURE(OpenBy(deskButton, deskWindow));
-        Afford(desk(0).MathParams()->NextBirdPrice());
-        ASSERT_NO_FATAL_FAILURE(TapPart(deskWindow.purchaseBirdButton->GetGameObject()));
-        ASSERT_GE(RunUntil([&] { return deskWindow.IsVisible() && !deskWindow.IsAnimating(); }, 30), 0);
-        ASSERT_NO_FATAL_FAILURE(CloseByItsButton(deskWindow));
-    }
     ASSERT_EQ(desk(0).UnlockedBirds().size(), 1u);
     GameObject* secondNest = nest(1).purchaseButton.Object();
     ASSERT_NE(secondNest, nullptr);

@@ -52,7 +52,12 @@ protected:
     // Longer than a close followed by the open of the window beneath.
     void Settle() { Run(0.7); }
     float ScaleOf(InterfaceWindow& window) { return window.GetTransform().LocalScale().x; }
-    float BackdropAlpha() { return TheBackdrop().GetGameObject().GetComponent<SpriteRenderer>()->GetColor().a; }
+    GameObject& MapButton() {
+        return *game->GetEngine().GetWorld().FindObject("World/Interface/Map Button/Locked");
+    }
+    float BackdropAlpha() {
+        return TheBackdrop().GetGameObject().GetComponent<SpriteRenderer>()->GetColor().a;
+    }
 };
 
 TEST_F(WindowStackTest, OpeningAWindowOverAnotherSendsItBackAndClosingBringsItForward) {
@@ -85,7 +90,12 @@ TEST_F(WindowStackTest, OpeningAWindowOverAnotherSendsItBackAndClosingBringsItFo
     EXPECT_EQ(TheBackdrop().ActiveWindow(), Info());
     EXPECT_TRUE(TheBackdrop().IsActive());
 
+    ASSERT_FALSE(Reaches(MapButton()));
     TapBackdrop();
+    Run(InterfaceWindow::AnimTime + 0.05);
+    // Fading out, the backdrop is only a picture: the world behind takes touches at once.
+    EXPECT_TRUE(TheBackdrop().IsActive());
+    EXPECT_TRUE(Reaches(MapButton()));
     Settle();
     EXPECT_TRUE(Stack().empty());
     EXPECT_FALSE(Module()->IsAnyScreenOpened());
@@ -99,7 +109,7 @@ TEST_F(WindowStackTest, APressOnTheWindowItselfOrOnTheWorldBehindTheBackdropClos
     Tap(Part(*Info(), "Panel"));
     Settle();
     EXPECT_TRUE(Info()->IsVisible());
-    EXPECT_FALSE(Reaches(nest(0).GetGameObject())) << "the backdrop lies over the world";
+    EXPECT_FALSE(Reaches(MapButton())) << "the backdrop lies over the world";
     // Its close button does close it.
     Tap(Part(*Info(), "Close Button"));
     Settle();
