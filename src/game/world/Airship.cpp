@@ -9,8 +9,8 @@
 #include "engine/Transform.hpp"
 #include "engine/Tween.hpp"
 #include "game/core/Game.hpp"
-#include "game/services/SDKManager.hpp"
 #include "game/services/ISoundEffects.hpp"
+#include "game/services/SDKManager.hpp"
 #include "game/world/IWindows.hpp"
 
 namespace pv {
