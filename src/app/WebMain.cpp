@@ -1,7 +1,5 @@
 // The page's entry points: the page owns the loop (the browser's animation frames) and calls in here
 // once its files, its art and its storage are ready. The game runs on the same AppHost as the desktop.
-#include <emscripten/emscripten.h>
-
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -60,7 +58,7 @@ extern "C" {
 
 // Starts the game on a screen of `width` x `height` pixels. `seed` < 0 picks one; `bot` lets the
 // built-in player play.
-EMSCRIPTEN_KEEPALIVE void pv_start(int width, int height, float dpi, double seed, int bot) {
+PV_WEB_EXPORT void pv_start(int width, int height, float dpi, double seed, int bot) {
     Page& page = ThePage();
     if (page.host) return;
     page.options.shippedData = kShipped;
@@ -81,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE void pv_start(int width, int height, float dpi, double seed
 }
 
 // One frame: `delta` real seconds since the last one, then the picture.
-EMSCRIPTEN_KEEPALIVE void pv_frame(double delta) {
+PV_WEB_EXPORT void pv_frame(double delta) {
     if (!Live()) return;
     Page& page = ThePage();
     Engine& engine = page.host->GetEngine();
@@ -90,12 +88,12 @@ EMSCRIPTEN_KEEPALIVE void pv_frame(double delta) {
     page.renderer.Draw(page.drawList, engine.GetScreen());
 }
 
-EMSCRIPTEN_KEEPALIVE void pv_resize(int width, int height, float dpi) {
+PV_WEB_EXPORT void pv_resize(int width, int height, float dpi) {
     if (Live()) ThePage().host->GetEngine().GetScreen() = Screen{width, height, dpi};
 }
 
 // A finger in screen pixels: 0 down, 1 move, 2 up (a cancelled touch lifts where it was).
-EMSCRIPTEN_KEEPALIVE void pv_finger(int kind, int index, float x, float y) {
+PV_WEB_EXPORT void pv_finger(int kind, int index, float x, float y) {
     if (!Live()) return;
     Input& input = ThePage().host->GetEngine().GetInput();
     if (kind == 0)
@@ -106,17 +104,17 @@ EMSCRIPTEN_KEEPALIVE void pv_finger(int kind, int index, float x, float y) {
         input.QueueFingerUp(index, {x, y});
 }
 
-EMSCRIPTEN_KEEPALIVE void pv_back() {
+PV_WEB_EXPORT void pv_back() {
     if (Live()) ThePage().host->GetEngine().GetInput().QueueBackKeyReleased();
 }
 
 // The page was hidden (1) or shown again (0): a phone's pause, with the save written.
-EMSCRIPTEN_KEEPALIVE void pv_pause(int paused) {
+PV_WEB_EXPORT void pv_pause(int paused) {
     if (Live()) ThePage().host->Manager().OnApplicationPause(paused != 0);
 }
 
 // What the page and its tests read back: coins, the first stage and where its price button is.
-EMSCRIPTEN_KEEPALIVE const char* pv_state() {
+PV_WEB_EXPORT const char* pv_state() {
     Page& page = ThePage();
     page.reply = "{}";
     if (!Live()) return page.reply.c_str();
@@ -148,7 +146,7 @@ EMSCRIPTEN_KEEPALIVE const char* pv_state() {
 
 // The save as the player downloads it: written out first, so it holds this moment's progress.
 // Empty, with the reason from pv_reply, when there is none.
-EMSCRIPTEN_KEEPALIVE const char* pv_export_save() {
+PV_WEB_EXPORT const char* pv_export_save() {
     Page& page = ThePage();
     if (Live()) SaveModule::SyncMemoryFile();
     std::string why;
@@ -164,7 +162,7 @@ EMSCRIPTEN_KEEPALIVE const char* pv_export_save() {
 
 // A file the player picked: made the save when it is one ("ok: ..."), else refused with the reason.
 // After a success the game stops writing, and the page reloads to play the imported save.
-EMSCRIPTEN_KEEPALIVE const char* pv_import_save(const char* text, const char* name) {
+PV_WEB_EXPORT const char* pv_import_save(const char* text, const char* name) {
     Page& page = ThePage();
     if (!page.files) return "refused: the game has not started";
     SaveTransfer::Result result =
@@ -178,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE const char* pv_import_save(const char* text, const char* na
 }
 
 // The page is closing for good (it rarely is told): the game's quit path.
-EMSCRIPTEN_KEEPALIVE void pv_quit() {
+PV_WEB_EXPORT void pv_quit() {
     if (Live()) ThePage().host->Quit();
 }
 

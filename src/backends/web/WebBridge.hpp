@@ -1,6 +1,11 @@
 #pragma once
 
+#include <emscripten/emscripten.h>
+
 #include <cstdint>
+
+// Marks an entry point the page calls, so the linker keeps it.
+#define PV_WEB_EXPORT EMSCRIPTEN_KEEPALIVE
 
 // The page's side of the web backend (library_plumvane.js): the only calls the wasm makes into it.
 extern "C" {
