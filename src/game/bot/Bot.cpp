@@ -24,8 +24,35 @@ Bot::Bot(Engine& engine, BotSettings settings)
 
 Bot::~Bot() = default;
 
-bool Bot::Shop() {
-    const BotAction action = _policy.Choose(_world.Observe());
+void Bot::Meter(double now) {
+    const Currency* coins = _world.Coins();
+    if (coins == nullptr) return;
+    const int location = SaveModule::CurrentLocationId();
+    if (location != _meteredLocation) {
+        _income.Restart();
+        _meteredLocation = location;
+    }
+    _income.Note(now, coins->Current());
+    // Every few minutes, what is really earned beside what the model believes: a run's log then
+    // shows where the model drifts.
+    if (now >= _nextIncomeLine) {
+        _nextIncomeLine = now + IncomeLineSeconds;
+        const BotObservation seen = Look(now);
+        char line[128];
+        std::snprintf(line, sizeof line, "[Bot] earning %.3g a minute (the model: %.3g) at %.1f min",
+                      seen.earnedPerSecond * 60, _policy.IncomePerSecond(seen) * 60, now / 60.0);
+        Log::Info(line);
+    }
+}
+
+BotObservation Bot::Look(double now) const {
+    BotObservation seen = _world.Observe();
+    seen.earnedPerSecond = _income.PerSecond(now);
+    return seen;
+}
+
+bool Bot::Shop(double now) {
+    const BotAction action = _policy.Choose(Look(now));
     if (!action) return false;
     // What has a window is bought through it, one tap at a time.
     if (BotErrand::Possible(action, _world)) {
@@ -40,7 +67,9 @@ bool Bot::Shop() {
             ++_stats.windowPurchases;
             Record(done);
         };
-        hooks.again = [this](const BotAction& done) { return _policy.WorthAnother(_world.Observe(), done); };
+        hooks.again = [this](const BotAction& done) {
+            return _policy.WorthAnother(Look(_engine.GetTime().GameTime()), done);
+        };
         _errand = std::make_unique<BotErrand>(action, std::move(hooks));
         _errandStart = _engine.GetTime().GameTime();
         ++_stats.windowVisits;
@@ -80,6 +109,7 @@ void Bot::RunErrand(double now) {
 void Bot::BeforeFrame() {
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
+    Meter(now);
     // The bird draw comes in front of everything, a purchase's window included: a person plays it
     // through, one tap at a time, before going on.
     if (const BirdDrawWindow* draw = _world.DrawWindow(); draw != nullptr && draw->IsOpen()) {
@@ -109,7 +139,7 @@ void Bot::BeforeFrame() {
     _strayWindowSince = -1;
     if (_clock.ShopDue(now)) {
         _clock.Shopped(now);
-        if (Shop()) return;  // one action a frame
+        if (Shop(now)) return;  // one action a frame
     }
     if (_clock.TapDue(now)) {
         if (const GameObject* target = _world.FindTap()) {

@@ -7,6 +7,7 @@
 #include "game/bot/BotActuator.hpp"
 #include "game/bot/BotClock.hpp"
 #include "game/bot/BotErrand.hpp"
+#include "game/bot/BotIncomeMeter.hpp"
 #include "game/bot/BotPolicy.hpp"
 #include "game/bot/BotSummary.hpp"
 #include "game/bot/BotWorld.hpp"
@@ -44,6 +45,8 @@ public:
     static constexpr double StrayWindowSeconds = 3.0;
     // Looks at the shop that put off a window for a waiting bird, at most this many in a row.
     static constexpr int MaxDeferredShops = 8;
+    // How often the log reports the income really earned beside the model's.
+    static constexpr double IncomeLineSeconds = 300;
 
     explicit Bot(Engine& engine, BotSettings settings = {});
     ~Bot();
@@ -59,7 +62,11 @@ public:
     BotWorld& World() { return _world; }
 
 private:
-    bool Shop();
+    bool Shop(double now);
+    // The balance's rises, for the income the player really has; a new location starts afresh.
+    void Meter(double now);
+    // What the policy decides from: the world, and the income really earned.
+    BotObservation Look(double now) const;
     void Record(const BotAction& action);
     // The errand under way: one step when a tap is due.
     void RunErrand(double now);
@@ -76,6 +83,9 @@ private:
     BotPolicy _policy;
     BotClock _clock;
     BotStats _stats;
+    BotIncomeMeter _income;
+    int _meteredLocation = -1;
+    double _nextIncomeLine = IncomeLineSeconds;
 };
 
 }  // namespace pv

@@ -95,11 +95,50 @@ BotObservation OnlyThePilotLeft() {
     return o;
 }
 
+// Location 2 just bought: it took nearly every coin, and nothing there runs yet.
+BotObservation FreshLocation() {
+    BotObservation o = NewPlayer();
+    o.location = 1;
+    o.coins = 40;
+    o.stages[0].unlockPrice = 1;
+    o.mapUnlocked = true;
+    o.locations = {{0, true, true, 0}, {1, true, true, 400e6}, {2, false, false, 300e9}};
+    return o;
+}
+
+// One stage whose desk and nests could send a bird a second, and a bus that fetches far fewer:
+// its stop is 30 units up at 5 units a second, so a trip of 4 birds takes 12 s of driving, 3 s of
+// boarding and a rest of 1 s.
+BotObservation BusLimited() {
+    BotObservation o = PastTheOpening();
+    o.stages.resize(1);
+    BotStageFacts& s = o.stages[0];
+    s.manager.speed = 1;
+    s.manager.boostGain = 0;
+    s.arrival = s.nextArrival = 1;
+    s.service = s.nextService = 0.5f;
+    s.nests = s.maxNests = 4;
+    s.cycle = 1.5f;
+    s.nextCycle = 1;
+    s.busPlaces = 4;
+    s.busStop = 30;
+    s.boarding = 3;
+    o.school.learning = o.school.nextLearning = 0.2f;
+    o.school.pilot.hired = true;
+    o.school.pilot.speed = 1;
+    o.school.busSpeed = 5;
+    o.school.nextBusSpeed = 10;
+    o.school.busCooldown = 1;
+    return o;
+}
+
 }  // namespace
 
 void PrintTo(const BotAction& a, std::ostream* out) { *out << a.Describe(); }
 
 namespace {
+
+double policyIncome(const BotObservation& o) { return BotPolicy().IncomePerSecond(o); }
 
 struct Case {
     const char* name;
@@ -151,6 +190,21 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
              return o;
          },
          {BotActionKind::ActivateBooster, 1}},
+        {"the global booster is started again once it has run out",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.booster = {true, 0, 30, 3, true};
+             return o;
+         },
+         {BotActionKind::GlobalBooster, -1}},
+        {"with no advert to watch the shop goes on",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.booster = {true, 0, 30, 3, false};
+             o.coins = 1000;
+             return o;
+         },
+         {BotActionKind::BuyNest, 0}},
         {"an unlocked stage without a bird gets its first bird first",
          [] {
              BotObservation o = PastTheOpening();
@@ -244,6 +298,63 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
              return o;
          },
          {}},
+        {"a fresh location with no income buys its first stage",
+         FreshLocation,
+         {BotActionKind::UnlockStage, 0}},
+        {"and its first bird",
+         [] {
+             BotObservation o = FreshLocation();
+             o.stages[0].unlocked = true;
+             return o;
+         },
+         {BotActionKind::DrawKind, 0}},
+        {"then its opening purchases",
+         [] {
+             BotObservation o = FreshLocation();
+             o.stages[0].unlocked = true;
+             o.stages[0].kinds = 1;
+             o.coins = 12;
+             return o;
+         },
+         {BotActionKind::UpgradeDesk, 0}},
+        {"the next location is saved for when it is within half an hour of real income",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.mapUnlocked = true;
+             o.coins = 1000;
+             o.locations[1].price = 1001;  // nothing else pays for itself in the moment left
+             o.earnedPerSecond = 100;
+             return o;
+         },
+         {}},
+        {"but not when only the model believes so: the player earns far less",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.mapUnlocked = true;
+             o.coins = 1000;
+             o.locations[1].price = 1001;
+             o.earnedPerSecond = 0.1;
+             return o;
+         },
+         {BotActionKind::BuyNest, 0}},
+        {"while saving, what pays for itself before the goal is reached is still bought",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.mapUnlocked = true;
+             o.coins = 1000;
+             o.locations[1].price = 1000 + 1700 * policyIncome(o);
+             return o;
+         },
+         {BotActionKind::BuyNest, 0}},
+        {"a stage out of reach of the income is not saved for",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.stages[2].canUnlock = true;
+             o.coins = 1000;
+             o.stages[2].unlockPrice = 1e9;
+             return o;
+         },
+         {BotActionKind::BuyNest, 0}},
         {"nothing is offered: nothing is bought",
          [] {
              BotObservation o = PastTheOpening();
@@ -294,6 +405,54 @@ TEST(BotPolicy, IncomeModelCountsOnlyStagesThatCanRun) {
     capped.stages[0].arrival = 100;
     capped.stages[0].nextCycle = 1;
     EXPECT_EQ(policy.Value(capped, {BotActionKind::UpgradeNests, 0, 10}), 0);
+}
+
+TEST(BotPolicy, TheBusLimitsWhatTheStagesSend) {
+    const BotPolicy policy;
+    const BotObservation o = BusLimited();
+    const double trip = 2 * 30.0 / 5 + 3 + 1;
+    const double birds = 4 / trip;
+    const BotStageFacts& s = o.stages[0];
+    EXPECT_NEAR(policy.IncomePerSecond(o), birds * (s.profit + o.school.profit), 1e-9);
+
+    // Faster nests send no more birds than the bus fetches; a faster bus (the school's level) does.
+    EXPECT_EQ(policy.Value(o, {BotActionKind::UpgradeNests, 0, s.nestsLevel.price}), 0);
+    const BotObservation faster = BotPolicy::Apply(o, {BotActionKind::UpgradeSchool, -1, 12});
+    EXPECT_NEAR(policy.IncomePerSecond(faster),
+                4 / (2 * 30.0 / 10 + 3 + 1) * (s.profit + faster.school.profit), 1e-9);
+    // A faster manager speeds up the boarding, which is in the stage's time.
+    BotObservation quick = o;
+    quick.stages[0].manager.speed = 2;
+    EXPECT_NEAR(policy.IncomePerSecond(quick), 4 / (2 * 30.0 / 5 + 1.5 + 1) * (s.profit + o.school.profit),
+                1e-9);
+
+    // A second stage higher up lengthens every trip, and each stop fills its own places.
+    BotObservation two = o;
+    two.stages.push_back(two.stages[0]);
+    two.stages[1].index = 1;
+    two.stages[1].busStop = 40;
+    const double longer = 4 / (2 * 40.0 / 5 + 3 + 3 + 1);
+    EXPECT_NEAR(policy.IncomePerSecond(two), 2 * longer * (s.profit + o.school.profit), 1e-9);
+
+    // Without a bus stop in the data there is no bus limit.
+    BotObservation free = o;
+    free.stages[0].busPlaces = 0;
+    EXPECT_GT(policy.IncomePerSecond(free), 2 * policy.IncomePerSecond(o));
+}
+
+TEST(BotPolicy, TheGlobalBoosterMultipliesTheIncomeWhileItRuns) {
+    const BotPolicy policy;
+    BotObservation o = PastTheOpening();
+    const double plain = policy.IncomePerSecond(o);
+    o.booster = {true, 0, 30, 3};
+    EXPECT_DOUBLE_EQ(policy.IncomePerSecond(o), plain) << "run out";
+    o.booster.minutesLeft = 12;
+    EXPECT_DOUBLE_EQ(policy.IncomePerSecond(o), 3 * plain);
+    // Goals are weighed against what is really earned when that is less.
+    o.earnedPerSecond = plain;
+    EXPECT_DOUBLE_EQ(policy.ReachIncome(o), plain);
+    o.earnedPerSecond = 10 * plain;
+    EXPECT_DOUBLE_EQ(policy.ReachIncome(o), 3 * plain);
 }
 
 TEST(BotPolicy, SchoolCapacityIsTheSlowerOfTrainingAndDepartures) {
