@@ -269,18 +269,20 @@ BotAction BotPolicy::Choose(const BotObservation& o) const {
         if (s.unlocked && s.kinds == 0 && std::isfinite(s.kindPrice))
             return buyOrSave({BotActionKind::DrawKind, s.index, s.kindPrice});
 
-    // A stage out of a finger's reach runs only with its manager: hired as soon as the rank allows.
-    for (const BotStageFacts& s : o.stages)
-        if (s.unlocked && s.kinds > 0 && !s.reachable && !s.manager.hired && s.manager.canHire &&
-            std::isfinite(s.manager.hirePrice))
-            return buyOrSave({BotActionKind::HireManager, s.index, s.manager.hirePrice});
-
-    if (BotAction next = NextInOrder(o)) return buyOrSave(next);
-
     // Goals are weighed against the income the player really has, not the model's hopes.
     const double income = ReachIncome(o);
     BotAction goal;
-    if (o.mapUnlocked)
+    // A stage out of a finger's reach runs only with its manager: hired as soon as the rank allows.
+    for (const BotStageFacts& s : o.stages)
+        if (s.unlocked && s.kinds > 0 && !s.reachable && !s.manager.hired && s.manager.canHire &&
+            std::isfinite(s.manager.hirePrice)) {
+            goal = {BotActionKind::HireManager, s.index, s.manager.hirePrice};
+            break;
+        }
+
+    if (BotAction next = NextInOrder(o); next && !goal) return buyOrSave(next);
+
+    if (!goal && o.mapUnlocked)
         for (const BotLocationFacts& l : o.locations) {
             if (l.unlocked || !std::isfinite(l.price)) continue;
             if (o.coins >= l.price || l.price <= income * _settings.locationSeconds)

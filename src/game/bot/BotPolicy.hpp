@@ -14,8 +14,10 @@ struct BotPolicySettings {
     float traineeTaps = 0.5f;   // trainees sent off per second without a pilot, between other taps
     int backlogBirds = 10;      // a waiting list this long keeps the school busy whatever the stages send
     double saveSeconds = 60;    // income the player is willing to wait for a better buy
-    double stageSeconds = 480;  // a stage is saved for when it costs at most this much income
-    double locationSeconds = 1800;
+    // A stage or the next location is saved for when it costs at most this much of the income really
+    // earned: a person does not sit for long with nothing to buy.
+    double stageSeconds = 300;
+    double locationSeconds = 300;
     // In an upgrade window, the same upgrade is bought again while it is worth at least this share of
     // the best buy: a person does not close one window to open another for a few percent.
     double windowLoyalty = 0.5;

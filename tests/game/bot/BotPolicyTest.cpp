@@ -218,16 +218,25 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
              BotObservation o = PastTheOpening();
              o.stages[1].manager.hired = false;
              o.stages[1].reachable = false;
-             o.coins = 100;  // short of the hire price
+             o.coins = 449;  // a coin short of the hire price
              return o;
          },
          {}},
+        {"and hired once affordable",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.stages[1].manager.hired = false;
+             o.stages[1].reachable = false;
+             o.coins = 450;
+             return o;
+         },
+         {BotActionKind::HireManager, 1}},
         {"the next stage is saved for when it costs a few minutes of income",
          [] {
              BotObservation o = PastTheOpening();
              o.stages[2].canUnlock = true;
-             o.coins = 899;  // everything else is affordable
-             o.stages[2].unlockPrice = 900;
+             o.stages[2].unlockPrice = 200 * policyIncome(o);
+             o.coins = o.stages[2].unlockPrice - 1;  // everything else is affordable
              return o;
          },
          {}},
@@ -317,12 +326,12 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
              return o;
          },
          {BotActionKind::UpgradeDesk, 0}},
-        {"the next location is saved for when it is within half an hour of real income",
+        {"the next location is saved for when it is within a few minutes of real income",
          [] {
              BotObservation o = PastTheOpening();
              o.mapUnlocked = true;
-             o.coins = 1000;
-             o.locations[1].price = 1001;  // nothing else pays for itself in the moment left
+             o.coins = 200 * policyIncome(o);
+             o.locations[1].price = o.coins + 1;  // nothing else pays for itself in the moment left
              o.earnedPerSecond = 100;
              return o;
          },
@@ -331,8 +340,8 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
          [] {
              BotObservation o = PastTheOpening();
              o.mapUnlocked = true;
-             o.coins = 1000;
-             o.locations[1].price = 1001;
+             o.coins = 200 * policyIncome(o);
+             o.locations[1].price = o.coins + 1;
              o.earnedPerSecond = 0.1;
              return o;
          },
@@ -342,7 +351,7 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
              BotObservation o = PastTheOpening();
              o.mapUnlocked = true;
              o.coins = 1000;
-             o.locations[1].price = 1000 + 1700 * policyIncome(o);
+             o.locations[1].price = 1000 + 280 * policyIncome(o);
              return o;
          },
          {BotActionKind::BuyNest, 0}},
