@@ -37,7 +37,8 @@ void OfflineBonusWindow::Open(std::function<void()> onAnimationFinished) {
     if (IsOpen()) return;
     const double reward = Game::OfflineBonus().CalculateReward();
     if (!(reward >= 1.0)) {
-        Log::Info("[Offline Bonus] Nothing to offer (" + ToCurrencyFormat(reward) + "); no window opens");
+        Log::Info("[Offline Bonus Window] Nothing to offer (" + ToCurrencyFormat(reward) +
+                  "); no window opens");
         return;
     }
     _rewardToClaim = reward;
@@ -64,7 +65,7 @@ void OfflineBonusWindow::Claim() {
     // A second advert from a double tap, or one ending after the window was left and opened no more,
     // pays nothing more: one reward per opening.
     if (_hasClaimedReward || _rewardToClaim <= 0.0) {
-        Log::Warning("[Offline Bonus] This offer is paid already; nothing more is paid");
+        Log::Warning("[Offline Bonus Window] This offer is paid already; nothing more is paid");
         return;
     }
     _hasClaimedReward = true;
