@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
@@ -128,6 +129,22 @@ TEST_F(RewardWindowsTest, CatchingTheAirshipCrackingTheEggAndWatchingTheVideoPay
     EXPECT_FALSE(Windows().IsAnyScreenOpened());
     EXPECT_DOUBLE_EQ(Coins(), before + prize);
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+// The prize at rank 3: the third fixed prize where the list reaches that far, else the share of the
+// rank's threshold.
+TEST_F(RewardWindowsTest, ThePrizeIsTheRanksFixedPrizeWhereThereIsOneElseAShareOfItsThreshold) {
+    Ranks().SetRank(3);
+    const double share = Ranks().CurrentRankThreshold() * static_cast<double>(0.25f);
+    const struct {
+        std::vector<double> fixed;
+        double prize;
+    } cases[] = {{{}, share}, {{10, 20}, share}, {{10, 20, 30}, 30}, {{10, 20, 30, 40}, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixed.size());
+        AirshipWindow::_rewardParams = RewardParameters{c.fixed, 0.25f};
+        EXPECT_DOUBLE_EQ(Prize().CoinsReward(), c.prize);
+    }
 }
 
 TEST_F(RewardWindowsTest, TheClaimTappedTwiceInOneFramePaysOnce) {
