@@ -224,16 +224,28 @@ TEST_F(RewardWindowsTest, TwoHoursAwayTheOfflineWindowOffersTheEarningsAndPaysTh
     EXPECT_DOUBLE_EQ(Coins(), before + reward);
 }
 
-TEST_F(RewardWindowsTest, ClosingTheOfflineWindowWithoutTheVideoPaysNothing) {
+// Closed without a video, or with one that fails or is not ready: nothing is paid and the close
+// button still works.
+TEST_F(RewardWindowsTest, TheOfflineWindowPaysNothingWithoutAWatchedVideoAndStillCloses) {
     SkipTutorial();
-    ASSERT_NO_FATAL_FAILURE(Restart(3 * 3600));
-    ASSERT_TRUE(Offline().IsOpen());
-    Run(0.4);
-    const double before = Coins();
-    Tap(OfflinePart("Close Button"));
-    Run(0.4);
-    EXPECT_FALSE(Offline().IsOpen());
-    EXPECT_DOUBLE_EQ(Coins(), before);
+    for (AdvertMode mode : {AdvertMode::Instant, AdvertMode::Failing, AdvertMode::Unavailable}) {
+        SCOPED_TRACE(LocalAdverts::ModeName(mode));
+        LocalAdverts::SetMode(AdvertMode::Instant);
+        ASSERT_NO_FATAL_FAILURE(Restart(3 * 3600));
+        ASSERT_TRUE(Offline().IsOpen());
+        Run(0.4);
+        LocalAdverts::SetMode(mode);
+        const double before = Coins();
+        if (mode != AdvertMode::Instant) {
+            Tap(OfflinePart("Claim Button"));
+            Run(1);
+            EXPECT_TRUE(Offline().IsVisible());
+        }
+        Tap(OfflinePart("Close Button"));
+        Run(0.4);
+        EXPECT_FALSE(Offline().IsOpen());
+        EXPECT_DOUBLE_EQ(Coins(), before);
+    }
 }
 
 // Nothing earned (the clock set back, or no time away): no window at all.
