@@ -6,12 +6,13 @@
 #include <optional>
 
 #include "app/AppHost.hpp"
+#include "app/HeadlessRun.hpp"
 #include "app/InputScript.hpp"
 #include "backends/posix/AppendFile.hpp"
 #include "backends/posix/DataFolderLock.hpp"
-#include "backends/posix/PosixHttpProbe.hpp"
 #include "backends/posix/LocalClock.hpp"
 #include "backends/posix/PosixFileSystem.hpp"
+#include "backends/posix/PosixHttpProbe.hpp"
 #include "backends/posix/QuitSignals.hpp"
 #include "engine/HttpProbe.hpp"
 #include "engine/Log.hpp"
@@ -171,11 +172,7 @@ int RunApp(const Options& options) {
 #endif
     }
 
-    AppHost host(options);
-    host.Start(platform, std::move(script));
-    while (!QuitSignalReceived() && host.Running()) host.Frame(options.step);
-    if (QuitSignalReceived()) Log::Info("[Game] Quit requested by signal");
-    return host.Quit();
+    return RunHeadless(options, platform, std::move(script));
 }
 
 }  // namespace pv

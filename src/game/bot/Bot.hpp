@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -57,6 +58,10 @@ public:
     const BotStats& Stats() const { return _stats; }
     const BotPolicy& Policy() const { return _policy; }
     BotWorld& World() { return _world; }
+    // Told of every action that went through, as it is counted (the balance simulator records them).
+    void SetActionListener(std::function<void(const BotAction&)> listener) {
+        _listener = std::move(listener);
+    }
 
 private:
     bool Shop();
@@ -76,6 +81,7 @@ private:
     BotPolicy _policy;
     BotClock _clock;
     BotStats _stats;
+    std::function<void(const BotAction&)> _listener;
 };
 
 }  // namespace pv
