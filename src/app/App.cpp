@@ -17,9 +17,6 @@
 #include "engine/HttpProbe.hpp"
 #include "engine/Log.hpp"
 #include "game/core/SaveTransfer.hpp"
-#if PLUMVANE_HAS_SDL
-#include "app/DesktopRun.hpp"
-#endif
 
 namespace pv {
 namespace {
@@ -108,7 +105,7 @@ std::string FindAssets(const std::string& shippedData) {
     return JoinPath(parent.empty() ? "/" : parent, "assets");
 }
 
-int RunApp(const Options& options) {
+int RunApp(const Options& options, DesktopRunner desktop) {
     std::optional<InputScript> script;
     if (!options.script.empty()) {
         int exitCode = 0;
@@ -164,12 +161,9 @@ int RunApp(const Options& options) {
 
     // A window, or a picture in memory for headless screenshots, needs the desktop backend.
     if (!options.headless || !options.screenshots.empty()) {
-#if PLUMVANE_HAS_SDL
-        return RunDesktop(options, platform, std::move(script));
-#else
+        if (desktop != nullptr) return desktop(options, platform, std::move(script));
         std::cerr << "plumvane: this build has no window and no screenshots; run it with --headless\n";
         return 2;
-#endif
     }
 
     return RunHeadless(options, platform, std::move(script));

@@ -24,6 +24,26 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
 // A profit field (baseServiceProfit, baseSchoolProfit) of 0 pays nothing: the economy cannot start.
 bool IsProfit(const std::string& field) { return field.find("Profit") != std::string::npos; }
 
+// A price no run can ever earn (the dearest shipped price is below 1e13).
+constexpr double OutOfReach = 1e30;
+bool IsPrice(const std::string& field) {
+    return field.find("rice") != std::string::npos || field.find("price") != std::string::npos;
+}
+
+// Where a parser's complaint lies in the text: the byte it stopped at, or the number it could not hold.
+std::string Where(const std::string& text, const json::exception& e) {
+    if (const auto* parse = dynamic_cast<const json::parse_error*>(&e))
+        // The parser counts bytes from 1.
+        return " at " + LineAndColumn(text, parse->byte > 0 ? parse->byte - 1 : 0);
+    const std::string what = e.what();
+    const size_t open = what.find('\''), close = what.rfind('\'');
+    if (open != std::string::npos && close > open) {
+        const size_t at = text.find(what.substr(open + 1, close - open - 1));
+        if (at != std::string::npos) return " at " + LineAndColumn(text, at);
+    }
+    return "";
+}
+
 void Walk(const json& value, const std::string& key, const std::string& path, const std::string& field,
           std::vector<std::string>& problems) {
     if (problems.size() >= 40) return;
@@ -36,6 +56,8 @@ void Walk(const json& value, const std::string& key, const std::string& path, co
             problems.push_back(where + ": " + value.dump() + " is below 0");
         else if (v == 0 && IsProfit(field))
             problems.push_back(where + ": a profit of 0 earns nothing");
+        else if (v >= OutOfReach && IsPrice(field))
+            problems.push_back(where + ": a price of " + value.dump() + " is out of any player's reach");
         return;
     }
     if (value.is_object()) {
@@ -54,12 +76,8 @@ BalanceCheck BalanceCheck::Of(const std::string& file, const std::string& text, 
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        check.problems.push_back(file + " is not valid JSON at " + LineAndColumn(text, e.byte) + ": " +
-                                 e.what());
-        return check;
     } catch (const json::exception& e) {
-        check.problems.push_back(file + " cannot be read: " + e.what());
+        check.problems.push_back(file + " is not valid JSON" + Where(text, e) + ": " + e.what());
         return check;
     }
     if (!doc.is_object()) {
@@ -85,9 +103,9 @@ BalanceCheck BalanceCheck::Of(const std::string& file, const std::string& text, 
             if (first == std::string::npos || (inner[first] != '[' && inner[first] != '{')) continue;
             try {
                 value = json::parse(inner);
-            } catch (const json::parse_error& e) {
-                check.problems.push_back("key " + key + " holds JSON text that does not parse at " +
-                                         LineAndColumn(inner, e.byte) + " of its string: " + e.what());
+            } catch (const json::exception& e) {
+                check.problems.push_back("key " + key + " holds JSON text that does not parse" +
+                                         Where(inner, e) + " of its string: " + e.what());
                 continue;
             }
         }

@@ -151,7 +151,9 @@ std::vector<PacingMilestones::Result> PacingMilestones::Evaluate(const json& pac
             r.median = n % 2 == 1 ? reached[n / 2] : (reached[n / 2 - 1] + reached[n / 2]) / 2;
         }
         const int total = static_cast<int>(records.size());
-        if (ok == total)
+        if (total == 0)
+            r.status = "not played";
+        else if (ok == total)
             r.status = "ok";
         else if (missed == total)
             r.status = "missed";

@@ -80,6 +80,15 @@ ChildProcess::Exit ChildProcess::Run(const std::vector<std::string>& argv, const
     return exit;
 }
 
+std::string ChildProcess::Replace(const std::vector<std::string>& argv) {
+    if (argv.empty()) return "nothing to start";
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    return argv[0] + ": " + std::strerror(errno);
+}
+
 std::string ChildProcess::SelfPath() {
     char path[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);

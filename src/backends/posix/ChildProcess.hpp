@@ -26,6 +26,8 @@ public:
     // Starts and waits for it.
     static Exit Run(const std::vector<std::string>& argv, const std::string& outputFile, std::string& why);
 
+    // Replaces this process with argv[0] (a path); returns why it could not.
+    static std::string Replace(const std::vector<std::string>& argv);
     // The path of the running executable.
     static std::string SelfPath();
 };
