@@ -182,6 +182,21 @@ void SimulationRecorder::CheckStall(const Sample& s) {
         if (o.school.present && !(o.school.profit > 0))
             why += "; the school pays " + Number(o.school.profit) +
                    " a graduate (flying_school_params baseSchoolProfit)";
+        // Where the player stands: a location with nothing open earns nothing whatever the balance says.
+        int open = 0;
+        const BotStageFacts* locked = nullptr;
+        for (const BotStageFacts& stage : o.stages) {
+            open += stage.unlocked ? 1 : 0;
+            if (!stage.unlocked && locked == nullptr) locked = &stage;
+        }
+        why += "; in location " + std::to_string(o.location + 1) + " with " + std::to_string(open) +
+               " stages open and " + Number(o.coins) + " coins";
+        if (locked != nullptr)
+            why += "; stage " + std::to_string(locked->index + 1) + " costs " + Number(locked->unlockPrice) +
+                   (locked->canUnlock ? " and is on offer" : " and is not on offer (rank or tutorial)");
+        const BotAction next = _bot.Policy().Choose(o);
+        why +=
+            next ? "; the player would buy " + next.Describe() : "; the player has nothing it wants to buy";
     } else if (s.minute - lastBuy >= _settings.noPurchaseMinutes) {
         why = "nothing bought for " + Number(s.minute - lastBuy) + " minutes";
         // The cheapest thing on offer, and how long the income of the last minute takes to pay it.
