@@ -128,9 +128,11 @@ def plot_gaps(report, out):
     rows = [(run["label"], colour, g) for colour, run in zip(RUN_COLOURS, report["runs"]) for g in games(run)]
     fig, ax = plt.subplots(figsize=(11, 1.5 + 0.4 * len(rows)))
     labels = []
+    end = 0.0
     for i, (label, colour, g) in enumerate(rows):
         times = [0.0] + [p[key] for p in g["record"]["purchases"]] + [g["record"].get("clockMinutes" if key == "clock" else "minutes", 0)]
         spans = [(a / 60, (b - a) / 60) for a, b in zip(times, times[1:]) if b - a >= 2]
+        end = max(end, times[-1] / 60)
         ax.broken_barh(spans, (i - 0.35, 0.7), color=colour, alpha=0.75)
         for start, length in spans:
             if length * 60 >= 10:
@@ -139,6 +141,7 @@ def plot_gaps(report, out):
         labels.append("%s seed %s" % (label, g["seed"]))
     ax.set_yticks(range(len(rows)))
     ax.set_yticklabels(labels, fontsize=8)
+    ax.set_xlim(0, max(end, 0.1))
     ax.set_xlabel(xlabel)
     ax.set_title("Stretches of 2 minutes or more without a purchase (numbers: minutes)")
     ax.grid(True, axis="x", alpha=0.3)
@@ -157,11 +160,12 @@ def plot_bottleneck(report, out):
                 slot = by_minute.setdefault(round(s[key]), {p: 0.0 for p, _ in PLACES})
                 for p, _ in PLACES:
                     slot[p] += s["places"][p]
-        minutes = sorted(by_minute)
+        # A minute with no bird in the location (a fresh one, nothing open) has no shares.
+        minutes = sorted(m for m in by_minute if sum(by_minute[m].values()) > 0)
         if minutes:
             shares = []
             for p, _ in PLACES:
-                shares.append([by_minute[m][p] / max(sum(by_minute[m].values()), 1) for m in minutes])
+                shares.append([by_minute[m][p] / sum(by_minute[m].values()) for m in minutes])
             # Smoothed over 15 minutes: the sample of one minute is a snapshot.
             width = 15
             smooth = [[sum(row[max(0, i - width + 1):i + 1]) / len(row[max(0, i - width + 1):i + 1])

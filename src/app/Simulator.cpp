@@ -241,7 +241,7 @@ bool Simulator::DrawPlots(std::string& why) {
 int Simulator::Run() {
     if (!PrepareFolder()) return 2;
     std::string why;
-    const std::string shippedFile = (fs::path(_shippedData) / "rcDefault.json").string();
+    const std::string shippedFile = (fs::path(_shippedData) / "rcDefault.json").lexically_normal().string();
     std::optional<std::string> shipped = ReadText(shippedFile, why);
     if (!shipped) {
         std::cerr << "plumvane simulate: cannot read the shipped balance " << shippedFile << ": " << why
