@@ -1,5 +1,7 @@
 #include "app/SimulateOptions.hpp"
 
+#include <cstdio>
+
 #include "app/CommandLine.hpp"
 
 namespace pv {
@@ -55,17 +57,25 @@ std::vector<std::string> SimulateOptions::Balances() const {
 }
 
 std::string SimulateUsage() {
-    return "usage: plumvane simulate [options]\n"
-           "  the built-in player plays fresh games, one per seed and core, with no window, and a report\n"
-           "  folder shows what the balance does to a player's day (docs/simulator.md)\n"
-           "  --hours H           hours of each game (default 8; casual: hours of the device's clock)\n"
-           "  --seeds N|A,B,...   N games with seeds 1 to N, or the seeds listed (default 4)\n"
-           "  --balance FILE      play this balance instead of data/rcDefault.json (which is left alone)\n"
-           "  --compare A B       play two balance files and put them side by side in the report\n"
-           "  --player KIND       active (plays all along; the default) or casual (5-minute sessions every\n"
-           "                      3 hours, the device clock jumping in between)\n"
-           "  --out DIR           the report folder (default ./simulation)\n"
-           "  --step S            seconds of game time per frame (default 0.1, the coarsest exact step)\n"
+    char step[16];
+    std::snprintf(step, sizeof step, "%g", SimulateOptions::DefaultStep);
+    return std::string(
+               "usage: plumvane simulate [options]\n"
+               "  the built-in player plays fresh games, one per seed and core, with no window, and a "
+               "report\n"
+               "  folder shows what the balance does to a player's day (docs/simulator.md)\n"
+               "  --hours H           hours of each game (default 8; casual: hours of the device's clock)\n"
+               "  --seeds N|A,B,...   N games with seeds 1 to N, or the seeds listed (default 4)\n"
+               "  --balance FILE      play this balance instead of data/rcDefault.json (which is left "
+               "alone)\n"
+               "  --compare A B       play two balance files and put them side by side in the report\n"
+               "  --player KIND       active (plays all along; the default) or casual (5-minute sessions "
+               "every\n"
+               "                      3 hours, the device clock jumping in between)\n"
+               "  --out DIR           the report folder (default ./simulation)\n"
+               "  --step S            seconds of game time per frame (default ") +
+           step +
+           ", the coarsest exact step)\n"
            "  --jobs N            games at once (default: one per core)\n"
            "  --help              show this text\n";
 }
