@@ -92,7 +92,7 @@ std::vector<SimulationPage::Gap> SimulationPage::LongestGaps(const json& run, si
             const double at = p.value("minute", 0.0);
             std::string what = p.value("kind", std::string());
             const int target = p.value("target", -1);
-            if (target >= 0) what += " " + std::to_string(target + 1);
+            if (target >= 0) what.append(" ").append(std::to_string(target + 1));
             gaps.push_back({last, at, game.value("seed", uint64_t{0}), what});
             last = at;
         }
