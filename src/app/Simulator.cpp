@@ -20,6 +20,7 @@
 #include "app/PacingMilestones.hpp"
 #include "app/SimulationPage.hpp"
 #include "backends/posix/ChildProcess.hpp"
+#include "backends/posix/QuitSignals.hpp"
 
 namespace pv {
 namespace fs = std::filesystem;
@@ -142,10 +143,17 @@ void Simulator::PlayAll() {
     const int jobs = std::max(1, _options.jobs > 0 ? _options.jobs : cores);
     std::map<int, size_t> running;
     size_t next = 0;
+    bool stopping = false;
     char step[32], secs[32];
     std::snprintf(step, sizeof step, "%.17g", _options.step);
     std::snprintf(secs, sizeof secs, "%.17g", seconds);
     while (next < queue.size() || !running.empty()) {
+        // Asked to quit: the games end through their quit path and the report shows what they played.
+        if (QuitSignalReceived() && !stopping) {
+            stopping = true;
+            next = queue.size();
+            for (const auto& [pid, game] : running) ChildProcess::Stop(pid);
+        }
         while (next < queue.size() && static_cast<int>(running.size()) < jobs) {
             Game& g = _games[queue[next++]];
             const Balance& b = _balances[g.balance];
@@ -166,6 +174,7 @@ void Simulator::PlayAll() {
         }
         if (running.empty()) break;
         const ChildProcess::Exit exit = ChildProcess::WaitAny();
+        if (exit.interrupted) continue;
         auto it = running.find(exit.pid);
         if (it == running.end()) {
             if (exit.pid < 0) break;
@@ -276,6 +285,10 @@ int Simulator::Run() {
     PlayAll();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     Collect();
+    if (QuitSignalReceived())
+        for (Balance& b : _balances)
+            b.problems.push_back("stopped by a signal: the games played only part of the " +
+                                 Seconds(_options.hours) + " hours");
 
     json pacing = json::object();
     const std::string pacingFile = (fs::path(_shippedData) / "pacing.json").string();

@@ -1,6 +1,7 @@
 #include "backends/posix/ChildProcess.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,13 +58,15 @@ int ChildProcess::Start(const std::vector<std::string>& argv,
 ChildProcess::Exit ChildProcess::WaitAny() {
     Exit exit;
     int status = 0;
-    pid_t pid;
-    do {
-        pid = waitpid(-1, &status, 0);
-    } while (pid < 0 && errno == EINTR);
+    const pid_t pid = waitpid(-1, &status, 0);
+    exit.interrupted = pid < 0 && errno == EINTR;
     exit.pid = pid;
     if (pid > 0) exit.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return exit;
+}
+
+void ChildProcess::Stop(int pid) {
+    if (pid > 0) kill(pid, SIGTERM);
 }
 
 ChildProcess::Exit ChildProcess::Run(const std::vector<std::string>& argv, const std::string& outputFile,

@@ -12,7 +12,8 @@ class ChildProcess {
 public:
     struct Exit {
         int pid = -1;
-        int status = -1;  // the exit status, or 128 + the signal that ended it
+        int status = -1;           // the exit status, or 128 + the signal that ended it
+        bool interrupted = false;  // a signal came while waiting: no child has ended yet
     };
 
     // Starts argv[0] (looked up on PATH when it has no slash) with the environment plus `extraEnv`, its
@@ -21,8 +22,10 @@ public:
     static int Start(const std::vector<std::string>& argv,
                      const std::vector<std::pair<std::string, std::string>>& extraEnv,
                      const std::string& outputFile, std::string& why);
-    // Waits for any child started here to end.
+    // Waits for any child started here to end, or for a signal to interrupt the wait.
     static Exit WaitAny();
+    // Asks a child to end through its quit path.
+    static void Stop(int pid);
     // Starts and waits for it.
     static Exit Run(const std::vector<std::string>& argv, const std::string& outputFile, std::string& why);
 
