@@ -99,6 +99,21 @@ TEST_F(SimulateRun, ComparesTwoBalancesSeedBySeedInOneReport) {
         }
 }
 
+TEST_F(SimulateRun, ACasualPlayerComesBackAfterHoursAndMeetsTheOfflineBonus) {
+    // Sessions at 0 and 3 hours of the device's clock: 5 minutes, then 6 seconds.
+    ASSERT_EQ(Simulate({"--player", "casual", "--hours", "3.0017", "--seeds", "1", "--out", out}), 0)
+        << output;
+    const json record = Report()["runs"][0]["games"][0]["record"];
+    EXPECT_EQ(record["player"], "casual");
+    EXPECT_NEAR(record["minutes"].get<double>(), 5.1, 0.01);
+    EXPECT_NEAR(record["clockMinutes"].get<double>(), 180.1, 0.01);
+    const json& last = record["samples"].back();
+    EXPECT_EQ(last["minute"], 5);
+    EXPECT_NEAR(last["clock"].get<double>(), 5, 0.01);  // sampled just before the phone went away
+    const std::string log = Read(fs::path(out) / "runs" / "seed-1.log");
+    EXPECT_NE(log.find("[Offline Bonus] Hours since last sessions: 2.92"), std::string::npos);
+}
+
 TEST_F(SimulateRun, BadCommandLinesAndFoldersGetOneClearMessage) {
     Write(root / "a-file", "");
     struct Case {
