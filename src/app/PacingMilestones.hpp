@@ -19,7 +19,7 @@ public:
     };
 
     // Minutes of play at which a milestone's event first happens in a record (one game's JSON); none
-    // when it does not. `ids` holds the earlier results of the same record, for "from".
+    // when it does not. `measuredById` holds the earlier milestones of the same record, for "from".
     static std::optional<double> Measure(const nlohmann::json& milestone, const nlohmann::json& record,
                                          const nlohmann::json& measuredById);
     // Every milestone over the records of one balance's seeds.
