@@ -44,9 +44,14 @@ int ChildProcess::Start(const std::vector<std::string>& argv,
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
     pid_t pid = -1;
+#ifdef __EMSCRIPTEN__
+    // The browser and node builds start no programs.
+    const int rc = ENOSYS;
+#else
     const bool search = argv[0].find('/') == std::string::npos;
     const int rc = search ? posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data())
                           : posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+#endif
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         why = std::strerror(rc);
