@@ -321,6 +321,14 @@ int Simulator::Run() {
                                   {"problems", b.problems},
                                   {"milestones", PacingMilestones::ToJson(milestones)},
                                   {"games", games}});
+        // The page's derived figures, as data too.
+        json& run = report["runs"].back();
+        run["placeShares"] = json::object();
+        for (const auto& [place, share] : SimulationPage::PlaceShares(run)) run["placeShares"][place] = share;
+        run["longestGaps"] = json::array();
+        for (const SimulationPage::Gap& gap : SimulationPage::LongestGaps(run, 10))
+            run["longestGaps"].push_back(
+                {{"seed", gap.seed}, {"from", gap.from}, {"to", gap.to}, {"endedBy", gap.next}});
         trouble = trouble || !b.problems.empty() || !b.playable;
         for (const std::string& p : b.problems)
             std::cerr << "plumvane simulate: " << b.label << ": " << p << "\n";

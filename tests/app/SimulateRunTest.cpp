@@ -82,6 +82,11 @@ TEST_F(SimulateRun, ComparesTwoBalancesSeedBySeedInOneReport) {
                     EXPECT_EQ(p["price"].get<double>(), r == 0 ? 240 : 480);
                 }
         }
+        // Every bird is somewhere: the shares add up to one.
+        double shares = 0;
+        for (const auto& share : run["placeShares"].items()) shares += share.value().get<double>();
+        EXPECT_NEAR(shares, 1, 1e-9);
+        EXPECT_FALSE(run["longestGaps"].empty());
         EXPECT_EQ(run["milestones"][0]["id"], "first_rank_up");
         EXPECT_TRUE(run["milestones"][0]["median"].is_number());
     }
