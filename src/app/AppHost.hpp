@@ -54,6 +54,8 @@ public:
 
     Engine& GetEngine() { return *_engine; }
     GameManager& Manager();
+    // The built-in player; null unless the options ask for it.
+    Bot* GetBot() { return _bot.get(); }
     bool Started() const { return _engine != nullptr; }
     Clock::time_point StartedAt() const { return _started; }
     Clock::time_point GameBuiltAt() const { return _gameBuilt; }

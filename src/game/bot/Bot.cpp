@@ -86,6 +86,7 @@ bool Bot::Shop(double now) {
 void Bot::Record(const BotAction& action) {
     ++_stats.purchases;
     ++_stats.done[action.kind];
+    if (_listener) _listener(action);
     if (action.price > 0) {
         // With the minute of play, so a run's log reads as its pacing.
         char line[96];

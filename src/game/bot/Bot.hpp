@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -61,6 +62,10 @@ public:
     const BotStats& Stats() const { return _stats; }
     const BotPolicy& Policy() const { return _policy; }
     BotWorld& World() { return _world; }
+    // Told of every action that went through, as it is counted (the balance simulator records them).
+    void SetActionListener(std::function<void(const BotAction&)> listener) {
+        _listener = std::move(listener);
+    }
 
 private:
     bool Shop(double now);
@@ -88,6 +93,7 @@ private:
     BotIncomeMeter _income;
     int _meteredLocation = -1;
     double _nextIncomeLine = IncomeLineSeconds;
+    std::function<void(const BotAction&)> _listener;
 };
 
 }  // namespace pv
