@@ -282,7 +282,10 @@ BotAction BotPolicy::Choose(const BotObservation& o) const {
 
     if (BotAction next = NextInOrder(o); next && !goal) return buyOrSave(next);
 
-    if (!goal && o.mapUnlocked)
+    // The next location once this one's school is full: leaving earlier skips what its ranks open.
+    const bool allOpen =
+        std::all_of(o.stages.begin(), o.stages.end(), [](const BotStageFacts& s) { return s.unlocked; });
+    if (!goal && allOpen && o.mapUnlocked)
         for (const BotLocationFacts& l : o.locations) {
             if (l.unlocked || !std::isfinite(l.price)) continue;
             if (o.coins >= l.price || l.price <= income * _settings.locationSeconds)

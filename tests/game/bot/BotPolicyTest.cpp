@@ -55,6 +55,14 @@ BotObservation PastTheOpening() {
     return o;
 }
 
+// The same with the third stage bought too: every stage of the location is open.
+BotObservation EveryStageOpen() {
+    BotObservation o = PastTheOpening();
+    o.stages[2].unlocked = true;
+    o.stages[2].kinds = 1;
+    return o;
+}
+
 // A new player: ten coins and a locked first stage.
 BotObservation NewPlayer() {
     BotObservation o = PastTheOpening();
@@ -249,9 +257,9 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
              return o;
          },
          {BotActionKind::UnlockStage, 2}},
-        {"the next location is bought once affordable and the map is open",
+        {"the next location is bought once affordable, the map is open and every stage here too",
          [] {
-             BotObservation o = PastTheOpening();
+             BotObservation o = EveryStageOpen();
              o.mapUnlocked = true;
              o.coins = 400e6;
              return o;
@@ -259,7 +267,15 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
          {BotActionKind::BuyLocation, 1}},
         {"a location is no goal while the map is locked",
          [] {
+             BotObservation o = EveryStageOpen();
+             o.coins = 400e6;
+             return o;
+         },
+         {BotActionKind::BuyNest, 2}},
+        {"nor while a stage here is still locked",
+         [] {
              BotObservation o = PastTheOpening();
+             o.mapUnlocked = true;
              o.coins = 400e6;
              return o;
          },
@@ -328,7 +344,7 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
          {BotActionKind::UpgradeDesk, 0}},
         {"the next location is saved for when it is within a few minutes of real income",
          [] {
-             BotObservation o = PastTheOpening();
+             BotObservation o = EveryStageOpen();
              o.mapUnlocked = true;
              o.coins = 200 * policyIncome(o);
              o.locations[1].price = o.coins + 1;  // nothing else pays for itself in the moment left
@@ -338,23 +354,23 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
          {}},
         {"but not when only the model believes so: the player earns far less",
          [] {
-             BotObservation o = PastTheOpening();
+             BotObservation o = EveryStageOpen();
              o.mapUnlocked = true;
              o.coins = 200 * policyIncome(o);
              o.locations[1].price = o.coins + 1;
              o.earnedPerSecond = 0.1;
              return o;
          },
-         {BotActionKind::BuyNest, 0}},
+         {BotActionKind::BuyNest, 2}},
         {"while saving, what pays for itself before the goal is reached is still bought",
          [] {
-             BotObservation o = PastTheOpening();
+             BotObservation o = EveryStageOpen();
              o.mapUnlocked = true;
              o.coins = 1000;
              o.locations[1].price = 1000 + 280 * policyIncome(o);
              return o;
          },
-         {BotActionKind::BuyNest, 0}},
+         {BotActionKind::BuyNest, 2}},
         {"a stage out of reach of the income is not saved for",
          [] {
              BotObservation o = PastTheOpening();
