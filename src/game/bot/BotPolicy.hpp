@@ -29,10 +29,10 @@ struct BotPolicySettings {
 // The rule: claim a waiting rank-up, claim or start the mission, keep the global booster running and
 // start ready manager boosters first (they are free); then follow a location's opening purchases in
 // the order the tutorial teaches them (a fresh location earns nothing before its first stage and
-// bird); then save for the next location or stage when it costs at most a set stretch of the income
-// the player really has, buying meanwhile only what pays for itself before the goal would be
-// reached; otherwise buy what adds the most income per coin, waiting for it when it is no more than
-// `saveSeconds` of income away.
+// bird); then save for a stage's missing manager, the next location (once every stage here is open)
+// or the next stage when it costs at most a set stretch of the income the player really has, buying
+// meanwhile only what pays for itself before the goal would be reached; otherwise buy what adds the
+// most income per coin, waiting for it when it is no more than `saveSeconds` of income away.
 class BotPolicy {
 public:
     explicit BotPolicy(BotPolicySettings settings = {}) : _settings(settings) {}
