@@ -13,10 +13,13 @@
 #include "game/interface/hud/RankDisplay.hpp"
 #include "game/interface/windows/BirdCardDisplay.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
+#include "game/interface/windows/BoosterWindow.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
+#include "game/interface/windows/IMissions.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/InterfaceWindow.hpp"
 #include "game/interface/windows/LoadingScreen.hpp"
+#include "game/interface/windows/MissionsWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/BirdsModule.hpp"
@@ -64,6 +67,15 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "pv::BirdDrawWindow"));
     out.push_back(ModuleRef(&BirdCardDisplay::_birdsModule, "BirdsModule", "_birdsModule", "BirdCardDisplay",
                             "pv::BirdCardDisplay"));
+    // Booster and missions windows.
+    out.push_back(ModuleRef(&BoosterWindow::_boosterModule, "BoosterModule", "_boosterModule", "BoosterWindow",
+                            "pv::BoosterWindow"));
+    out.push_back(ModuleRef(&MissionsWindow::_missionsModule, "MissionsModule", "_missionsModule",
+                            "MissionsWindow", "pv::MissionsWindow"));
+    out.push_back(ModuleRef(&MissionsWindow::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "MissionsWindow", "pv::MissionsWindow"));
+    out.push_back(ModuleRef(&MissionsWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "MissionsWindow", "pv::MissionsWindow"));
 }
 
 void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
@@ -97,6 +109,11 @@ void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
         H::OnGameReady, "OpenReceptionUpgradeButton", "OnGameReady"));
     out.push_back(ObjectListener<BoosterButton, &BoosterButton::OnGameReady>(H::OnGameReady, "BoosterButton",
                                                                              "OnGameReady"));
+    // Booster and missions windows.
+    out.push_back(ObjectListener<BoosterWindow, &BoosterWindow::OnGameReady>(H::OnGameReady, "BoosterWindow",
+                                                                             "OnGameReady"));
+    out.push_back(ObjectListener<MissionsWindow, &MissionsWindow::OnGameReady>(H::OnGameReady, "MissionsWindow",
+                                                                               "OnGameReady"));
 }
 
 }  // namespace pv
