@@ -68,8 +68,8 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
     out.push_back(ModuleRef(&BirdCardDisplay::_birdsModule, "BirdsModule", "_birdsModule", "BirdCardDisplay",
                             "pv::BirdCardDisplay"));
     // Booster and missions windows.
-    out.push_back(ModuleRef(&BoosterWindow::_boosterModule, "BoosterModule", "_boosterModule", "BoosterWindow",
-                            "pv::BoosterWindow"));
+    out.push_back(ModuleRef(&BoosterWindow::_boosterModule, "BoosterModule", "_boosterModule",
+                            "BoosterWindow", "pv::BoosterWindow"));
     out.push_back(ModuleRef(&MissionsWindow::_missionsModule, "MissionsModule", "_missionsModule",
                             "MissionsWindow", "pv::MissionsWindow"));
     out.push_back(ModuleRef(&MissionsWindow::_experienceModule, "ExperienceModule", "_experienceModule",
@@ -112,8 +112,8 @@ void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
     // Booster and missions windows.
     out.push_back(ObjectListener<BoosterWindow, &BoosterWindow::OnGameReady>(H::OnGameReady, "BoosterWindow",
                                                                              "OnGameReady"));
-    out.push_back(ObjectListener<MissionsWindow, &MissionsWindow::OnGameReady>(H::OnGameReady, "MissionsWindow",
-                                                                               "OnGameReady"));
+    out.push_back(ObjectListener<MissionsWindow, &MissionsWindow::OnGameReady>(
+        H::OnGameReady, "MissionsWindow", "OnGameReady"));
 }
 
 }  // namespace pv

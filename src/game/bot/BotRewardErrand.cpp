@@ -55,7 +55,7 @@ BotRewardErrand::Parts BotRewardErrand::Find(const BotAction& action, const BotW
     parts.open = ObjectOf(window->openButton.Get());
     parts.close = ObjectOf(window->closeButton.Get());
     parts.act = ObjectOf(action.kind == BotActionKind::ClaimMission ? window->claimButton.Get()
-                                                                     : window->startButton.Get());
+                                                                    : window->startButton.Get());
     return parts;
 }
 
@@ -126,7 +126,8 @@ BotRewardErrand::Status BotRewardErrand::Step(BotWorld& world, BotActuator& hand
                         _stepWent = _went = true;
                         done = _action;
                     }
-                    if (_stepWent && missions != nullptr && !missions->IsClaiming() && !window.IsAnimating()) {
+                    if (_stepWent && missions != nullptr && !missions->IsClaiming() &&
+                        !window.IsAnimating()) {
                         // The window shows the next mission: started at once, as a person would.
                         _action = {BotActionKind::StartMission, -1, 0};
                         _stepWent = false;

@@ -66,8 +66,8 @@ bool WorldFields::ReadIntStringMap(const nlohmann::json& spec, const char* field
     return true;
 }
 
-bool WorldFields::ReadFlagSprites(const nlohmann::json& spec, const char* field, std::map<bool, std::string>& out,
-                                  GameObject& object, BuildContext& ctx) {
+bool WorldFields::ReadFlagSprites(const nlohmann::json& spec, const char* field,
+                                  std::map<bool, std::string>& out, GameObject& object, BuildContext& ctx) {
     const auto sprites = spec.find(field);
     bool ok = sprites != spec.end() && sprites->is_object();
     std::map<bool, std::string> read;

@@ -28,7 +28,8 @@ void ShowButton(const Handle<ActionButton>& button, bool shown) {
     if (ActionButton* b = button.Get()) b->GetGameObject().SetActive(shown);
 }
 
-void SetSprite(const Handle<SpriteRenderer>& renderer, const std::map<bool, std::string>& sprites, bool state) {
+void SetSprite(const Handle<SpriteRenderer>& renderer, const std::map<bool, std::string>& sprites,
+               bool state) {
     SpriteRenderer* r = renderer.Get();
     const auto it = sprites.find(state);
     if (r != nullptr && it != sprites.end()) r->SetSprite(it->second);
@@ -49,14 +50,15 @@ void MissionsWindow::OnGameReady() {
         });
     if (ActionButton* b = openButton.Get()) _open = b->OnTapAction.Subscribe([this] { Open(); });
     if (ActionButton* b = claimButton.Get()) _claimTap = b->OnTapAction.Subscribe([this] { ClaimReward(); });
-    if (_missionsModule != nullptr) _state = _missionsModule->StateChanged().Subscribe([this] { RefreshState(); });
+    if (_missionsModule != nullptr)
+        _state = _missionsModule->StateChanged().Subscribe([this] { RefreshState(); });
     Engine::Current().GetScheduler().Every(
         1.0, [this] { RefreshReminderIcon(); }, TimeKind::Game, {}, Life());
 }
 
 void MissionsWindow::RefreshReminderIcon() {
-    const bool waiting =
-        _missionsModule != nullptr && _missionsModule->MissionStarted() && _missionsModule->CurrentCompleted();
+    const bool waiting = _missionsModule != nullptr && _missionsModule->MissionStarted() &&
+                         _missionsModule->CurrentCompleted();
     view::Show(reminderIcon, waiting);
 }
 
@@ -91,13 +93,15 @@ void MissionsWindow::RefreshState() {
     SetSprite(backgroundRenderer, backgroundSprites, started && !completed);
     SetSprite(rewardBar, rewardBarSprites, completed);
     view::Write(description, missions.CurrentDescription());
-    view::Write(progress, std::to_string(missions.CurrentProgress()) + "/" + std::to_string(missions.CurrentGoal()));
+    view::Write(progress,
+                std::to_string(missions.CurrentProgress()) + "/" + std::to_string(missions.CurrentGoal()));
     if (HorizontalProgressBar* bar = progressBar.Get()) bar->Set(missions.CurrentProgressFraction());
 }
 
 double MissionsWindow::RewardAmount() {
     if (_experienceModule == nullptr) return 0.0;
-    const double reward = _experienceModule->CurrentRankThreshold() * static_cast<double>(_missionsRewardPercentage);
+    const double reward =
+        _experienceModule->CurrentRankThreshold() * static_cast<double>(_missionsRewardPercentage);
     // A share the balance gets wrong (negative, not a number) pays nothing rather than taking coins.
     return std::isfinite(reward) && reward > 0.0 ? reward : 0.0;
 }

@@ -23,11 +23,11 @@ using F = WorldFields;
 using K = LevelSchema::Kind;
 
 void BuildBoosterWindow(GameObject& object, const json& spec, BuildContext& ctx) {
-    prefab::CheckKnownFields(spec,
-                             {"backdropCanClose", "tabletFullscreen", "description", "boostDuration",
-                              "buttonCaption", "openButton", "closeButton", "enableButton", "primaryProgressBar",
-                              "secondaryProgressBar"},
-                             object, ctx);
+    prefab::CheckKnownFields(
+        spec,
+        {"backdropCanClose", "tabletFullscreen", "description", "boostDuration", "buttonCaption",
+         "openButton", "closeButton", "enableButton", "primaryProgressBar", "secondaryProgressBar"},
+        object, ctx);
     BoosterWindow& window = object.AddComponent<BoosterWindow>();
     ReadWindowFields(window, object, spec, ctx);
     F::Ref(object, spec, "description", ctx, window, &BoosterWindow::description, true);
