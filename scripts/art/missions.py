@@ -1,6 +1,6 @@
 """The missions and booster windows: the missions button, the window's card while a mission runs,
-the reward bar in its two states, the chest (shut and open), the prize tile, the all-done trophy and
-the booster window's lighter bar."""
+the reward bar in its two states, the chest (shut and open), the prize tile, the all-done trophy, the
+mission's green bar and the booster window's lighter bar."""
 
 from .svg import circle, g, line, path, rect, ring, stroke_only, svg
 from .world import coin, star
@@ -83,6 +83,11 @@ def bar_possible():
     )
 
 
+def bar_fill_green():
+    # 400x40: the mission's progress, green so it reads on the golden bar of a finished mission.
+    return rect(6, 6, 388, 28, "green", 14) + stroke_only("M24 13H300", "cream", 5, 'stroke-opacity="0.6"')
+
+
 def write_all(out):
     yield "ui/missions/button.svg", svg(100, 100, missions_button())
     yield "ui/missions/panel_running.svg", stretchy(640, 880, running_panel())
@@ -93,3 +98,4 @@ def write_all(out):
     yield "ui/missions/prize_tile.svg", svg(360, 300, prize_tile())
     yield "ui/missions/trophy.svg", svg(200, 200, trophy())
     yield "ui/missions/bar_possible.svg", stretchy(400, 40, bar_possible())
+    yield "ui/missions/bar_fill.svg", stretchy(400, 40, bar_fill_green())
