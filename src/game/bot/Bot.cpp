@@ -25,18 +25,17 @@ Bot::Bot(Engine& engine, BotSettings settings)
 Bot::~Bot() = default;
 
 bool Bot::Shop() {
-    const BotAction action = _policy.Choose(_world.Observe());
+    BotObservation seen = _world.Observe();
+    // Between visits to the booster window the booster is out of mind, so the rest of the shop goes on.
+    if (_engine.GetTime().GameTime() < _nextBoosterVisit) seen.booster.present = false;
+    const BotAction action = _policy.Choose(seen);
     if (!action) return false;
     // Missions and the booster go through their windows too.
     if (BotRewardErrand::Handles(action.kind)) {
         const double now = _engine.GetTime().GameTime();
-        if (!BotRewardErrand::Possible(action, _world) ||
-            (action.kind == BotActionKind::GlobalBooster && now < _nextBoosterVisit))
-            return false;
+        if (!BotRewardErrand::Possible(action, _world)) return false;
         if (action.kind == BotActionKind::GlobalBooster) _nextBoosterVisit = now + BoosterPause;
         _rewardErrand = std::make_unique<BotRewardErrand>(action);
-        _errandStart = now;
-        ++_stats.windowVisits;
         return true;
     }
     // What has a window is bought through it, one tap at a time.
@@ -102,7 +101,6 @@ void Bot::RunRewardErrand(double now) {
         if (_rewardErrand->Action().kind == BotActionKind::GlobalBooster)
             _nextBoosterVisit = now + BoosterPauseAfterFailure;
     }
-    _stats.windowSeconds += now - _errandStart;
     _rewardErrand.reset();
 }
 
