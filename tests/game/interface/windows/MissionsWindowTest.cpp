@@ -315,5 +315,21 @@ TEST_F(MissionsWindowTest, OpeningWhileAnotherAnimatesKeepsTheStackRight) {
     ASSERT_EQ(Windows().ActiveWindows().size(), 1u);
 }
 
+// The share from the balance: a wrong one pays nothing rather than taking coins or paying "nan".
+TEST_F(MissionsWindowTest, ABadRewardShareFromTheBalancePaysNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const double threshold = Ranks().CurrentRankThreshold();
+    const struct {
+        float share;
+        double paid;
+    } cases[] = {
+        {0.2f, threshold * static_cast<double>(0.2f)}, {0.0f, 0.0}, {-0.5f, 0.0}, {std::nanf(""), 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.share);
+        MissionsWindow::_missionsRewardPercentage = c.share;
+        EXPECT_DOUBLE_EQ(MissionsWindow::RewardAmount(), c.paid);
+    }
+}
+
 }  // namespace
 }  // namespace pv::test
