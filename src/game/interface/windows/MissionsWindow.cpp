@@ -52,8 +52,15 @@ void MissionsWindow::OnGameReady() {
     if (ActionButton* b = claimButton.Get()) _claimTap = b->OnTapAction.Subscribe([this] { ClaimReward(); });
     if (_missionsModule != nullptr)
         _state = _missionsModule->StateChanged().Subscribe([this] { RefreshState(); });
+    // The badge always; the window while it is in front, since managers and rank-ups move a mission
+    // on while the player looks.
     Engine::Current().GetScheduler().Every(
-        1.0, [this] { RefreshReminderIcon(); }, TimeKind::Game, {}, Life());
+        1.0,
+        [this] {
+            RefreshReminderIcon();
+            if (IsVisible() && !IsClaiming()) RefreshState();
+        },
+        TimeKind::Game, {}, Life());
 }
 
 void MissionsWindow::RefreshReminderIcon() {

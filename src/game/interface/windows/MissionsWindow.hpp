@@ -56,7 +56,8 @@ public:
     Handle<GameObject> allCompletedInfo;
     Handle<GameObject> prizeTile;
 
-    // Hook: the buttons, the missions' state change and the badge every second from now on.
+    // Hook: the buttons, the missions' state change, and every second from now on the badge (and the
+    // window while it is in front).
     void OnGameReady();
     void RefreshReminderIcon();
     using InterfaceWindow::Open;

@@ -46,6 +46,8 @@ protected:
         if (!missions.empty()) {
             nlohmann::json balance = nlohmann::json::parse(GameHarness::ShippedDefaults());
             balance["missions"] = missions;
+            game.reset();
+            fs = MemoryFileSystem();
             game = std::make_unique<GameHarness>(fs, balance.dump());
         }
         ASSERT_NO_FATAL_FAILURE(BootToReady());
@@ -162,6 +164,26 @@ TEST_F(MissionsWindowTest, AMissionIsStartedPlayedAndClaimedByTaps) {
     EXPECT_FALSE(Shown(window.reminderIcon.Get()));
 }
 
+// A mission that moves on while the window is in front (a rank reached by a manager's work) shows
+// its claim within a second.
+TEST_F(MissionsWindowTest, TheOpenWindowFollowsProgressMadeMeanwhile) {
+    ASSERT_NO_FATAL_FAILURE(Start("[{\"type\": \"rank_up\", \"value\": 1}]"));
+    MissionsWindow& window = Missions();
+    ASSERT_NO_FATAL_FAILURE(OpenBy(window.openButton.Get(), window));
+    ASSERT_NO_FATAL_FAILURE(TapPart(window.startButton.Get()));
+    ASSERT_NO_FATAL_FAILURE(WaitClosed(window));
+    ASSERT_NO_FATAL_FAILURE(OpenBy(window.openButton.Get(), window));
+    EXPECT_EQ(TextOf(window.progress), "0/1");
+    EXPECT_EQ(window.backgroundRenderer->Sprite(), window.backgroundSprites.at(true)) << "running";
+    const int rank = Ranks().Rank();
+    Ranks().AddExperience(Ranks().CurrentRankThreshold() - Ranks().Experience());
+    ASSERT_GE(RunUntil([&] { return Ranks().Rank() > rank; }, 2), 0);
+    Run(1.05);
+    EXPECT_EQ(TextOf(window.progress), "1/1");
+    EXPECT_TRUE(Shown(window.claimButton.Get()));
+    EXPECT_EQ(window.backgroundRenderer->Sprite(), window.backgroundSprites.at(false));
+}
+
 // Taps that must not pay twice: two fingers on the claim in one frame, taps where the claim was
 // while the chest plays, and the back key meanwhile (the window closes once the chest is done).
 TEST_F(MissionsWindowTest, AClaimPaysOnceWhateverIsTappedMeanwhile) {
@@ -204,8 +226,6 @@ TEST_F(MissionsWindowTest, AfterTheLastMissionOnlyTheAllDoneInfoAndTheCloseButto
     // The whole school in one mission: once bought, it can never be had again.
     ASSERT_NO_FATAL_FAILURE(Start());
     const int levels = School().MathParams()->MaxLevel() - School().MathParams()->Level();
-    game.reset();
-    fs = MemoryFileSystem();
     ASSERT_NO_FATAL_FAILURE(
         Start("[{\"type\": \"school_upgrades\", \"value\": " + std::to_string(levels) + "}]"));
     MissionsWindow& window = Missions();
