@@ -1,5 +1,5 @@
 """The missions and booster windows: the missions button, the window's card while a mission runs,
-the reward bar in its two states, the chest (shut and open), the prize tile, the all-done trophy, the
+the reward bar in its two states, the chest (shut and open), the all-done trophy, the
 mission's green bar and the booster window's lighter bar."""
 
 from .svg import circle, g, line, path, rect, ring, stroke_only, svg
@@ -58,16 +58,6 @@ def chest(open_):
     return lid + coins + body + sparkle
 
 
-def prize_tile():
-    # 360x300: the card the paid coins are shown on.
-    return (
-        g(rect(8, 8, 344, 284, "cream", 36), line(6))
-        + ring(180, 118, 78, "yellow", 10, 'stroke-opacity="0.55"')
-        + coin(180, 118, 62)
-        + g(star(72, 60, 16, "yellow") + star(292, 70, 12, "yellow"), line(2))
-    )
-
-
 def trophy():
     # 200x200: every mission done.
     cup = path("M50 30H150V70Q150 128 100 132Q50 128 50 70Z", "yellow")
@@ -95,7 +85,6 @@ def write_all(out):
     yield "ui/missions/reward_bar_done.svg", stretchy(600, 150, reward_bar(True))
     yield "ui/missions/chest.svg", svg(300, 260, chest(False))
     yield "ui/missions/chest_open.svg", svg(300, 260, chest(True))
-    yield "ui/missions/prize_tile.svg", svg(360, 300, prize_tile())
     yield "ui/missions/trophy.svg", svg(200, 200, trophy())
     yield "ui/missions/bar_possible.svg", stretchy(400, 40, bar_possible())
     yield "ui/missions/bar_fill.svg", stretchy(400, 40, bar_fill_green())

@@ -11,6 +11,7 @@
 #include "game/interface/hud/CurrencyDisplay.hpp"
 #include "game/interface/hud/InterfacePosition.hpp"
 #include "game/interface/hud/RankDisplay.hpp"
+#include "game/interface/windows/AirshipWindow.hpp"
 #include "game/interface/windows/BirdCardDisplay.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/interface/windows/BoosterWindow.hpp"
@@ -20,6 +21,7 @@
 #include "game/interface/windows/InterfaceWindow.hpp"
 #include "game/interface/windows/LoadingScreen.hpp"
 #include "game/interface/windows/MissionsWindow.hpp"
+#include "game/interface/windows/OfflineBonusWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/BirdsModule.hpp"
@@ -76,6 +78,13 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "MissionsWindow", "pv::MissionsWindow"));
     out.push_back(ModuleRef(&MissionsWindow::_currencyModule, "CurrencyModule", "_currencyModule",
                             "MissionsWindow", "pv::MissionsWindow"));
+    // The airship's prize and the offline bonus.
+    out.push_back(ModuleRef(&AirshipWindow::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "AirshipWindow", "pv::AirshipWindow"));
+    out.push_back(ModuleRef(&AirshipWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "AirshipWindow", "pv::AirshipWindow"));
+    out.push_back(ModuleRef(&OfflineBonusWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "OfflineBonusWindow", "pv::OfflineBonusWindow"));
 }
 
 void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
@@ -114,6 +123,9 @@ void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
                                                                              "OnGameReady"));
     out.push_back(ObjectListener<MissionsWindow, &MissionsWindow::OnGameReady>(
         H::OnGameReady, "MissionsWindow", "OnGameReady"));
+    // The offline bonus's window.
+    out.push_back(ObjectListener<OfflineBonusWindow, &OfflineBonusWindow::OnInit>(
+        H::OnRemoteVariablesInitialized, "OfflineBonusWindow", "OnInit"));
 }
 
 }  // namespace pv
