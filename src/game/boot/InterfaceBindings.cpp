@@ -11,12 +11,14 @@
 #include "game/interface/hud/CurrencyDisplay.hpp"
 #include "game/interface/hud/InterfacePosition.hpp"
 #include "game/interface/hud/RankDisplay.hpp"
+#include "game/interface/windows/AirshipWindow.hpp"
 #include "game/interface/windows/BirdCardDisplay.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/InterfaceWindow.hpp"
 #include "game/interface/windows/LoadingScreen.hpp"
+#include "game/interface/windows/OfflineBonusWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
 #include "game/interface/windows/SchoolManagerWindow.hpp"
 #include "game/interface/windows/StageManagerWindow.hpp"
@@ -69,6 +71,13 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "pv::BirdDrawWindow"));
     out.push_back(ModuleRef(&BirdCardDisplay::_birdsModule, "BirdsModule", "_birdsModule", "BirdCardDisplay",
                             "pv::BirdCardDisplay"));
+    // The airship's prize and the offline bonus.
+    out.push_back(ModuleRef(&AirshipWindow::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "AirshipWindow", "pv::AirshipWindow"));
+    out.push_back(ModuleRef(&AirshipWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "AirshipWindow", "pv::AirshipWindow"));
+    out.push_back(ModuleRef(&OfflineBonusWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "OfflineBonusWindow", "pv::OfflineBonusWindow"));
 }
 
 void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
@@ -107,6 +116,9 @@ void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
         H::OnGameReady, "SchoolManagerWindow", "OnGameReady"));
     out.push_back(ObjectListener<StageManagerWindow, &StageManagerWindow::OnGameReady>(
         H::OnGameReady, "StageManagerWindow", "OnGameReady"));
+    // The offline bonus's window.
+    out.push_back(ObjectListener<OfflineBonusWindow, &OfflineBonusWindow::OnInit>(
+        H::OnRemoteVariablesInitialized, "OfflineBonusWindow", "OnInit"));
 }
 
 }  // namespace pv
