@@ -4,6 +4,7 @@
 #include "game/interface/hud/HudComponents.hpp"
 #include "game/interface/scroll/ScrollComponents.hpp"
 #include "game/interface/windows/BirdDrawComponents.hpp"
+#include "game/interface/windows/ManagerWindowComponents.hpp"
 #include "game/interface/windows/MissionsWindowComponents.hpp"
 #include "game/interface/windows/RewardWindowComponents.hpp"
 #include "game/interface/windows/UpgradeWindowComponents.hpp"
@@ -29,6 +30,8 @@ void RegisterGameComponents() {
     RegisterUpgradeWindowComponents();
     // The bird draw: the egg, the cards and their window.
     RegisterBirdDrawComponents();
+    // The stage manager and school manager windows.
+    RegisterManagerWindowComponents();
     // The booster and missions windows.
     RegisterMissionsWindowComponents();
     // The airship's prize and the offline bonus.
@@ -42,6 +45,7 @@ void ResetComponentStatics() {
     ResetWindowStatics();
     ResetUpgradeWindowStatics();
     ResetBirdDrawStatics();
+    ResetManagerWindowStatics();
     ResetMissionsWindowStatics();
     ResetRewardWindowStatics();
 }
