@@ -4,6 +4,7 @@
 #include "game/interface/hud/HudComponents.hpp"
 #include "game/interface/scroll/ScrollComponents.hpp"
 #include "game/interface/windows/BirdDrawComponents.hpp"
+#include "game/interface/windows/RankUpComponents.hpp"
 #include "game/interface/windows/UpgradeWindowComponents.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
 #include "game/services/ServiceComponents.hpp"
@@ -27,6 +28,8 @@ void RegisterGameComponents() {
     RegisterUpgradeWindowComponents();
     // The bird draw: the egg, the cards and their window.
     RegisterBirdDrawComponents();
+    // The rank-up window, the unlock celebration and the rating card.
+    RegisterRankUpComponents();
 }
 
 void ResetComponentStatics() {
@@ -36,6 +39,7 @@ void ResetComponentStatics() {
     ResetWindowStatics();
     ResetUpgradeWindowStatics();
     ResetBirdDrawStatics();
+    ResetRankUpStatics();
 }
 
 }  // namespace pv

@@ -17,6 +17,7 @@
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/InterfaceWindow.hpp"
 #include "game/interface/windows/LoadingScreen.hpp"
+#include "game/interface/windows/RankUpWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/BirdsModule.hpp"
@@ -64,6 +65,11 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "pv::BirdDrawWindow"));
     out.push_back(ModuleRef(&BirdCardDisplay::_birdsModule, "BirdsModule", "_birdsModule", "BirdCardDisplay",
                             "pv::BirdCardDisplay"));
+    // Rank-up.
+    out.push_back(ModuleRef(&RankUpWindow::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "RankUpWindow", "pv::RankUpWindow"));
+    out.push_back(ModuleRef(&RankUpWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "RankUpWindow", "pv::RankUpWindow"));
 }
 
 void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
@@ -97,6 +103,16 @@ void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
         H::OnGameReady, "OpenReceptionUpgradeButton", "OnGameReady"));
     out.push_back(ObjectListener<BoosterButton, &BoosterButton::OnGameReady>(H::OnGameReady, "BoosterButton",
                                                                              "OnGameReady"));
+    // Rank-up.
+    out.push_back(ObjectListener<RankUpWindow, &RankUpWindow::BindEvents>(H::OnGameReady, "RankUpWindow",
+                                                                          "BindEvents"));
+    out.push_back(ObjectListener<RankUpWindow, &RankUpWindow::OnLocationReady>(
+        H::OnLocationReady, "RankUpWindow", "OnLocationReady"));
+}
+
+void AppendInterfaceRemoteVariables(std::vector<RemoteVariableInfo>& out) {
+    out.push_back(RemoteVar("rank_up_rewards_params", &RankUpWindow::_rewardParams, "pv::RankUpWindow",
+                            "_rewardParams"));
 }
 
 }  // namespace pv

@@ -8,6 +8,7 @@
 #include "game/bot/BotClock.hpp"
 #include "game/bot/BotErrand.hpp"
 #include "game/bot/BotPolicy.hpp"
+#include "game/bot/BotRankUp.hpp"
 #include "game/bot/BotSummary.hpp"
 #include "game/bot/BotWorld.hpp"
 
@@ -73,6 +74,7 @@ private:
     Engine& _engine;
     BotWorld _world;
     BotActuator _actuator;
+    BotRankUp _rankUp{_world};
     BotPolicy _policy;
     BotClock _clock;
     BotStats _stats;

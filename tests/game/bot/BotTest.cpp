@@ -67,8 +67,8 @@ TEST(Bot, AFreshSchoolGrowsUnderItsHands) {
     EXPECT_GE(run.stats.Count(BotActionKind::UpgradeDesk) + run.stats.Count(BotActionKind::UpgradeNests) +
                   run.stats.Count(BotActionKind::UpgradeSchool),
               1);
-    // Rank-ups are claimed by the game's stand-in until the rank-up window exists: the bot has none to claim.
-    EXPECT_EQ(run.stats.Count(BotActionKind::ClaimRank), 0);
+    // Each rank-up was claimed with a tap in its window.
+    EXPECT_GE(run.stats.Count(BotActionKind::ClaimRank), run.summary.rank - run.rankAtStart);
     // Upgrades and bird kinds have windows: each was bought with a tap on a window's price.
     EXPECT_EQ(run.stats.windowPurchases,
               run.stats.Count(BotActionKind::UpgradeDesk) + run.stats.Count(BotActionKind::UpgradeNests) +
