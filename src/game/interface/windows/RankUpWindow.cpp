@@ -168,6 +168,8 @@ Sequence& RankUpWindow::HideAnimation() {
     return hide;
 }
 
-void RankUpWindow::RefreshReminder() { view::Show(claimReminder, IsRankUpDue() && !IsOpen() && !_waiting); }
+void RankUpWindow::RefreshReminder() {
+    view::Show(claimReminder, IsRankUpDue() && !IsVisible() && !_waiting);
+}
 
 }  // namespace pv
