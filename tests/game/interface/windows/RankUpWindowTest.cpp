@@ -20,6 +20,7 @@
 #include "game/interface/buttons/DiamondsButton.hpp"
 #include "game/interface/buttons/RewardedButton.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
+#include "game/interface/windows/ITutorialPanel.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/PrizeTileFlourish.hpp"
 #include "game/interface/windows/RankUpWindow.hpp"
@@ -127,6 +128,23 @@ TEST_F(RankUpWindowTest, WaitsForTheOpenWindowThenTheInterstitialThenOpens) {
     ASSERT_NO_FATAL_FAILURE(AwaitWindow());
     EXPECT_EQ(TextOf(Window().rankNumber), "2");
     EXPECT_EQ(TextOf(Window().baseReward), "+20") << "rank 1 of the first location: its fixed reward";
+}
+
+// The tutorial's description text holds the window back like an open window does, once the tutorial
+// answers the window's question.
+TEST_F(RankUpWindowTest, ADescriptionOfTheTutorialOnScreenHoldsTheWindowBack) {
+    struct Panel : ITutorialPanel {
+        bool shown = true;
+        bool IsDescriptionShown() const override { return shown; }
+    } panel;
+    ASSERT_NO_FATAL_FAILURE(BootToReady());
+    RankUpWindow::_tutorialModule = &panel;
+    ASSERT_NO_FATAL_FAILURE(FillRank());
+    Run(2);
+    EXPECT_FALSE(Window().IsOpen());
+    panel.shown = false;
+    ASSERT_NO_FATAL_FAILURE(AwaitWindow());
+    RankUpWindow::_tutorialModule = nullptr;
 }
 
 // Each claim pays its share at the rank it is taken (the first location's fixed rewards 20, 60, 150),
