@@ -5,6 +5,7 @@
 #include "game/interface/scroll/ScrollComponents.hpp"
 #include "game/interface/windows/BirdDrawComponents.hpp"
 #include "game/interface/windows/RankUpComponents.hpp"
+#include "game/interface/windows/RewardWindowComponents.hpp"
 #include "game/interface/windows/UpgradeWindowComponents.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
 #include "game/services/ServiceComponents.hpp"
@@ -30,6 +31,8 @@ void RegisterGameComponents() {
     RegisterBirdDrawComponents();
     // The rank-up window, the unlock celebration and the rating card.
     RegisterRankUpComponents();
+    // The airship's prize and the offline bonus.
+    RegisterRewardWindowComponents();
 }
 
 void ResetComponentStatics() {
@@ -40,6 +43,7 @@ void ResetComponentStatics() {
     ResetUpgradeWindowStatics();
     ResetBirdDrawStatics();
     ResetRankUpStatics();
+    ResetRewardWindowStatics();
 }
 
 }  // namespace pv

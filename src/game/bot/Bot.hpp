@@ -9,6 +9,7 @@
 #include "game/bot/BotErrand.hpp"
 #include "game/bot/BotPolicy.hpp"
 #include "game/bot/BotRankUp.hpp"
+#include "game/bot/BotRewards.hpp"
 #include "game/bot/BotSummary.hpp"
 #include "game/bot/BotWorld.hpp"
 
@@ -76,6 +77,7 @@ private:
     BotActuator _actuator;
     BotRankUp _rankUp{_world};
     BotPolicy _policy;
+    BotRewards _rewards{_world};
     BotClock _clock;
     BotStats _stats;
 };
