@@ -1,5 +1,4 @@
-"""The rank-up window's prize plate, the rating card's stars, and the pack that bursts open when a new
-school is bought."""
+"""The rating card's stars and the pack that bursts open when a new school is bought."""
 
 import math
 
@@ -21,17 +20,6 @@ def rating_star():
     return g(five_star(50, 53, 45, "yellow"), line(5)) + shine
 
 
-def prize_plate():
-    # 400x160: the ribbon plate the paid amount pops up on.
-    body = g(
-        path("M20 40L60 20L60 140L20 120Z", "orange")
-        + path("M380 40L340 20L340 140L380 120Z", "orange")
-        + rect(50, 14, 300, 132, "plum", 30),
-        line(6),
-    )
-    shade = rect(62, 100, 276, 36, "ink", 20, 'stroke="none" fill-opacity="0.25"')
-    return body + shade
-
 
 def pack():
     # 400x400: a parcel tied with a ribbon and a bow, what a new school comes in.
@@ -50,5 +38,4 @@ def pack():
 
 def write_all(out):
     yield "ui/star.svg", svg(100, 100, rating_star())
-    yield "ui/prize_plate.svg", svg(400, 160, prize_plate())
     yield "draw/pack.svg", svg(400, 400, pack())
