@@ -4,6 +4,7 @@
 #include "game/interface/hud/HudComponents.hpp"
 #include "game/interface/scroll/ScrollComponents.hpp"
 #include "game/interface/windows/BirdDrawComponents.hpp"
+#include "game/interface/windows/ManagerWindowComponents.hpp"
 #include "game/interface/windows/RankUpComponents.hpp"
 #include "game/interface/windows/RewardWindowComponents.hpp"
 #include "game/interface/windows/UpgradeWindowComponents.hpp"
@@ -31,6 +32,8 @@ void RegisterGameComponents() {
     RegisterBirdDrawComponents();
     // The rank-up window, the unlock celebration and the rating card.
     RegisterRankUpComponents();
+    // The stage manager and school manager windows.
+    RegisterManagerWindowComponents();
     // The airship's prize and the offline bonus.
     RegisterRewardWindowComponents();
 }
@@ -43,6 +46,7 @@ void ResetComponentStatics() {
     ResetUpgradeWindowStatics();
     ResetBirdDrawStatics();
     ResetRankUpStatics();
+    ResetManagerWindowStatics();
     ResetRewardWindowStatics();
 }
 
