@@ -52,8 +52,18 @@ BotObservation Bot::Look(double now) const {
 }
 
 bool Bot::Shop(double now) {
-    const BotAction action = _policy.Choose(Look(now));
+    BotObservation seen = Look(now);
+    // Between visits to the booster window the booster is out of mind, so the rest of the shop goes on.
+    if (now < _nextBoosterVisit) seen.booster.present = false;
+    const BotAction action = _policy.Choose(seen);
     if (!action) return false;
+    // Missions and the booster go through their windows too.
+    if (BotRewardErrand::Handles(action.kind)) {
+        if (!BotRewardErrand::Possible(action, _world)) return false;
+        if (action.kind == BotActionKind::GlobalBooster) _nextBoosterVisit = now + BoosterPause;
+        _rewardErrand = std::make_unique<BotRewardErrand>(action);
+        return true;
+    }
     // What has a window is bought through it, one tap at a time.
     if (BotErrand::Possible(action, _world)) {
         // A bird waiting for a finger is served first; the window can wait a moment, not for ever.
@@ -107,6 +117,22 @@ void Bot::RunErrand(double now) {
     _errand.reset();
 }
 
+void Bot::RunRewardErrand(double now) {
+    if (!_clock.TapDue(now)) return;
+    bool tapped = false;
+    BotAction done;
+    const BotRewardErrand::Status status = _rewardErrand->Step(_world, _actuator, now, tapped, done);
+    if (tapped) _clock.Tapped(now);
+    if (done) Record(done);
+    if (status == BotRewardErrand::Status::Busy) return;
+    if (status == BotRewardErrand::Status::Failed) {
+        ++_stats.failed;
+        if (_rewardErrand->Action().kind == BotActionKind::GlobalBooster)
+            _nextBoosterVisit = now + BoosterPauseAfterFailure;
+    }
+    _rewardErrand.reset();
+}
+
 void Bot::BeforeFrame() {
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
@@ -126,8 +152,24 @@ void Bot::BeforeFrame() {
         _strayWindowSince = -1;
         return;
     }
+    // A rank-up, the rating card after it or a new school's pack is answered first, by taps.
+    if (_rankUp.IsShowing()) {
+        if (_clock.TapDue(now))
+            if (GameObject* target = _rankUp.FindTap()) {
+                _actuator.Tap(*target);
+                ++_stats.taps;
+                if (_rankUp.IsClaim(*target)) ++_stats.done[BotActionKind::ClaimRank];
+                _clock.Tapped(now);
+            }
+        _strayWindowSince = -1;
+        return;
+    }
     if (_errand) {
         RunErrand(now);
+        return;
+    }
+    if (_rewardErrand) {
+        RunRewardErrand(now);
         return;
     }
     // A window left open (one the game opened, or an errand gave up on) is closed with the back key

@@ -10,6 +10,8 @@
 #include "game/bot/BotErrand.hpp"
 #include "game/bot/BotIncomeMeter.hpp"
 #include "game/bot/BotPolicy.hpp"
+#include "game/bot/BotRewardErrand.hpp"
+#include "game/bot/BotRankUp.hpp"
 #include "game/bot/BotRewards.hpp"
 #include "game/bot/BotSummary.hpp"
 #include "game/bot/BotWorld.hpp"
@@ -49,6 +51,9 @@ public:
     static constexpr int MaxDeferredShops = 8;
     // How often the log reports the income really earned beside the model's.
     static constexpr double IncomeLineSeconds = 300;
+    // Game seconds between visits to the booster window, and after one that added no time.
+    static constexpr double BoosterPause = 15.0;
+    static constexpr double BoosterPauseAfterFailure = 120.0;
 
     explicit Bot(Engine& engine, BotSettings settings = {});
     ~Bot();
@@ -76,8 +81,11 @@ private:
     void Record(const BotAction& action);
     // The errand under way: one step when a tap is due.
     void RunErrand(double now);
+    void RunRewardErrand(double now);
 
     std::unique_ptr<BotErrand> _errand;
+    std::unique_ptr<BotRewardErrand> _rewardErrand;
+    double _nextBoosterVisit = 0;
     double _errandStart = 0;
     int _deferredShops = 0;
     // Since when a window has been open that no errand of ours opened.
@@ -86,6 +94,7 @@ private:
     Engine& _engine;
     BotWorld _world;
     BotActuator _actuator;
+    BotRankUp _rankUp{_world};
     BotPolicy _policy;
     BotRewards _rewards{_world};
     BotClock _clock;
