@@ -20,6 +20,8 @@
 #include "game/interface/windows/LoadingScreen.hpp"
 #include "game/interface/windows/OfflineBonusWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
+#include "game/interface/windows/SchoolManagerWindow.hpp"
+#include "game/interface/windows/StageManagerWindow.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/CameraSettingsModule.hpp"
@@ -61,6 +63,9 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "ReceptionUpgradeWindow", "pv::ReceptionUpgradeWindow"));
     out.push_back(ModuleRef(&BoosterButton::_boosterModule, "BoosterModule", "_boosterModule",
                             "BoosterButton", "pv::BoosterButton"));
+    // Manager windows.
+    out.push_back(ModuleRef(&ManagerWindowBase::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "ManagerWindowBase", "pv::ManagerWindowBase"));
     // Bird draw.
     out.push_back(ModuleRef(&BirdDrawWindow::_birdsModule, "BirdsModule", "_birdsModule", "BirdDrawWindow",
                             "pv::BirdDrawWindow"));
@@ -106,6 +111,11 @@ void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
         H::OnGameReady, "OpenReceptionUpgradeButton", "OnGameReady"));
     out.push_back(ObjectListener<BoosterButton, &BoosterButton::OnGameReady>(H::OnGameReady, "BoosterButton",
                                                                              "OnGameReady"));
+    // Manager windows.
+    out.push_back(ObjectListener<SchoolManagerWindow, &SchoolManagerWindow::OnGameReady>(
+        H::OnGameReady, "SchoolManagerWindow", "OnGameReady"));
+    out.push_back(ObjectListener<StageManagerWindow, &StageManagerWindow::OnGameReady>(
+        H::OnGameReady, "StageManagerWindow", "OnGameReady"));
     // The offline bonus's window.
     out.push_back(ObjectListener<OfflineBonusWindow, &OfflineBonusWindow::OnInit>(
         H::OnRemoteVariablesInitialized, "OfflineBonusWindow", "OnInit"));
