@@ -5,6 +5,7 @@
 #include "game/interface/scroll/ScrollComponents.hpp"
 #include "game/interface/windows/BirdDrawComponents.hpp"
 #include "game/interface/windows/ManagerWindowComponents.hpp"
+#include "game/interface/windows/MissionsWindowComponents.hpp"
 #include "game/interface/windows/RewardWindowComponents.hpp"
 #include "game/interface/windows/UpgradeWindowComponents.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
@@ -31,6 +32,8 @@ void RegisterGameComponents() {
     RegisterBirdDrawComponents();
     // The stage manager and school manager windows.
     RegisterManagerWindowComponents();
+    // The booster and missions windows.
+    RegisterMissionsWindowComponents();
     // The airship's prize and the offline bonus.
     RegisterRewardWindowComponents();
 }
@@ -43,6 +46,7 @@ void ResetComponentStatics() {
     ResetUpgradeWindowStatics();
     ResetBirdDrawStatics();
     ResetManagerWindowStatics();
+    ResetMissionsWindowStatics();
     ResetRewardWindowStatics();
 }
 
