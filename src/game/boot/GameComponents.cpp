@@ -6,6 +6,7 @@
 #include "game/interface/windows/BirdDrawComponents.hpp"
 #include "game/interface/windows/ManagerWindowComponents.hpp"
 #include "game/interface/windows/MissionsWindowComponents.hpp"
+#include "game/interface/windows/RankUpComponents.hpp"
 #include "game/interface/windows/RewardWindowComponents.hpp"
 #include "game/interface/windows/UpgradeWindowComponents.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
@@ -30,6 +31,8 @@ void RegisterGameComponents() {
     RegisterUpgradeWindowComponents();
     // The bird draw: the egg, the cards and their window.
     RegisterBirdDrawComponents();
+    // The rank-up window, the unlock celebration and the rating card.
+    RegisterRankUpComponents();
     // The stage manager and school manager windows.
     RegisterManagerWindowComponents();
     // The booster and missions windows.
@@ -45,6 +48,7 @@ void ResetComponentStatics() {
     ResetWindowStatics();
     ResetUpgradeWindowStatics();
     ResetBirdDrawStatics();
+    ResetRankUpStatics();
     ResetManagerWindowStatics();
     ResetMissionsWindowStatics();
     ResetRewardWindowStatics();

@@ -22,6 +22,7 @@
 #include "game/interface/windows/LoadingScreen.hpp"
 #include "game/interface/windows/MissionsWindow.hpp"
 #include "game/interface/windows/OfflineBonusWindow.hpp"
+#include "game/interface/windows/RankUpWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
 #include "game/interface/windows/SchoolManagerWindow.hpp"
 #include "game/interface/windows/StageManagerWindow.hpp"
@@ -83,6 +84,11 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "MissionsWindow", "pv::MissionsWindow"));
     out.push_back(ModuleRef(&MissionsWindow::_currencyModule, "CurrencyModule", "_currencyModule",
                             "MissionsWindow", "pv::MissionsWindow"));
+    // Rank-up.
+    out.push_back(ModuleRef(&RankUpWindow::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "RankUpWindow", "pv::RankUpWindow"));
+    out.push_back(ModuleRef(&RankUpWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "RankUpWindow", "pv::RankUpWindow"));
     // The airship's prize and the offline bonus.
     out.push_back(ModuleRef(&AirshipWindow::_experienceModule, "ExperienceModule", "_experienceModule",
                             "AirshipWindow", "pv::AirshipWindow"));
@@ -136,6 +142,16 @@ void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
     // The offline bonus's window.
     out.push_back(ObjectListener<OfflineBonusWindow, &OfflineBonusWindow::OnInit>(
         H::OnRemoteVariablesInitialized, "OfflineBonusWindow", "OnInit"));
+    // Rank-up.
+    out.push_back(ObjectListener<RankUpWindow, &RankUpWindow::BindEvents>(H::OnGameReady, "RankUpWindow",
+                                                                          "BindEvents"));
+    out.push_back(ObjectListener<RankUpWindow, &RankUpWindow::OnLocationReady>(
+        H::OnLocationReady, "RankUpWindow", "OnLocationReady"));
+}
+
+void AppendInterfaceRemoteVariables(std::vector<RemoteVariableInfo>& out) {
+    out.push_back(RemoteVar("rank_up_rewards_params", &RankUpWindow::_rewardParams, "pv::RankUpWindow",
+                            "_rewardParams"));
 }
 
 }  // namespace pv

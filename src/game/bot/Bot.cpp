@@ -123,6 +123,18 @@ void Bot::BeforeFrame() {
         _strayWindowSince = -1;
         return;
     }
+    // A rank-up, the rating card after it or a new school's pack is answered first, by taps.
+    if (_rankUp.IsShowing()) {
+        if (_clock.TapDue(now))
+            if (GameObject* target = _rankUp.FindTap()) {
+                _actuator.Tap(*target);
+                ++_stats.taps;
+                if (_rankUp.IsClaim(*target)) ++_stats.done[BotActionKind::ClaimRank];
+                _clock.Tapped(now);
+            }
+        _strayWindowSince = -1;
+        return;
+    }
     if (_errand) {
         RunErrand(now);
         return;

@@ -10,6 +10,7 @@
 #include "game/bot/BotErrand.hpp"
 #include "game/bot/BotPolicy.hpp"
 #include "game/bot/BotRewardErrand.hpp"
+#include "game/bot/BotRankUp.hpp"
 #include "game/bot/BotRewards.hpp"
 #include "game/bot/BotSummary.hpp"
 #include "game/bot/BotWorld.hpp"
@@ -86,6 +87,7 @@ private:
     Engine& _engine;
     BotWorld _world;
     BotActuator _actuator;
+    BotRankUp _rankUp{_world};
     BotPolicy _policy;
     BotRewards _rewards{_world};
     BotClock _clock;

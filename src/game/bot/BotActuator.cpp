@@ -9,6 +9,7 @@
 #include "engine/Engine.hpp"
 #include "engine/TapPoint.hpp"
 #include "engine/Transform.hpp"
+#include "game/bot/BotRankUp.hpp"
 #include "game/bot/BotWorld.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/economy/ExperienceModule.hpp"
@@ -113,10 +114,12 @@ bool BotActuator::Perform(const BotAction& action) {
         case BotActionKind::None:
             return false;
         case BotActionKind::ClaimRank: {
+            // The rank-up window takes the claim (Bot taps it there); a window closed unclaimed comes
+            // back with a tap on the HUD's rank badge. With the window on its way there is nothing to tap.
             ExperienceModule* ranks = _world.Ranks();
             if (ranks == nullptr || !ranks->IsWaitingForClaim()) return false;
-            ranks->RankUp();
-            return true;
+            GameObject* badge = BotRankUp(_world).Badge();
+            return badge == nullptr || TapButton(badge);
         }
         case BotActionKind::ActivateBooster: {
             // Where the level has no manager window: the booster's button on the manager's badge.

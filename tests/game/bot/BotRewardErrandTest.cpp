@@ -33,6 +33,16 @@ Played Play(double seconds, AdvertMode mode) {
         bot.BeforeFrame();
         game.GetEngine().Step(step);
     }
+    // A claim near the end finishes its chest and the next start before the count (at most 20 s).
+    const auto settled = [&] {
+        const int claims = game.Logs().Count("GameMissionCompleted -> ");
+        return game.Logs().Count("ShowMissionRewardInter invoked") == claims &&
+               bot.Stats().Count(BotActionKind::StartMission) == claims + 1;
+    };
+    for (long i = 0; i < std::lround(20 / step) && !settled(); ++i) {
+        bot.BeforeFrame();
+        game.GetEngine().Step(step);
+    }
     Played run;
     run.stats = bot.Stats();
     run.claims = game.Logs().Count("GameMissionCompleted -> ");

@@ -164,8 +164,7 @@ TEST_F(MissionsWindowTest, AMissionIsStartedPlayedAndClaimedByTaps) {
     EXPECT_FALSE(Shown(window.reminderIcon.Get()));
 }
 
-// A mission that moves on while the window is in front (a rank reached by a manager's work) shows
-// its claim within a second.
+// A mission that moves on while the window is in front shows its claim within a second.
 TEST_F(MissionsWindowTest, TheOpenWindowFollowsProgressMadeMeanwhile) {
     ASSERT_NO_FATAL_FAILURE(Start("[{\"type\": \"rank_up\", \"value\": 1}]"));
     MissionsWindow& window = Missions();
@@ -176,8 +175,10 @@ TEST_F(MissionsWindowTest, TheOpenWindowFollowsProgressMadeMeanwhile) {
     EXPECT_EQ(TextOf(window.progress), "0/1");
     EXPECT_EQ(window.backgroundRenderer->Sprite(), window.backgroundSprites.at(true)) << "running";
     const int rank = Ranks().Rank();
+    // The rank-up window waits behind this one, so the rank is raised here as its claim would.
     Ranks().AddExperience(Ranks().CurrentRankThreshold() - Ranks().Experience());
-    ASSERT_GE(RunUntil([&] { return Ranks().Rank() > rank; }, 2), 0);
+    Ranks().RankUp();
+    ASSERT_GT(Ranks().Rank(), rank);
     Run(1.05);
     EXPECT_EQ(TextOf(window.progress), "1/1");
     EXPECT_TRUE(Shown(window.claimButton.Get()));
