@@ -25,6 +25,30 @@ KINDS = ["unlock_stage", "buy_location", "buy_nest", "draw_kind", "upgrade_desk"
          "upgrade_school", "hire_manager", "upgrade_manager"]
 
 
+REWARD_MARKERS = [("offlineBonus", "^"), ("airship", "o")]
+
+
+def earned_at(samples, key, hour):
+    """Coins earned by the first sample at or after the hour, for a marker on the earned curve."""
+    for x in samples:
+        if x[key] / 60 >= hour - 1e-9:
+            return max(x["earned"], 0.1)
+    return max(samples[-1]["earned"], 0.1) if samples else 0.1
+
+
+def series(samples, key, field, broken):
+    """Hours and values of one field; with `broken`, a gap where the device's clock jumped (between
+    casual sessions), since a rate is not earned while the phone is away."""
+    xs, ys = [], []
+    for i, x in enumerate(samples):
+        if broken and i > 0 and x[key] - samples[i - 1][key] > 2:
+            xs.append(float("nan"))
+            ys.append(float("nan"))
+        xs.append(x[key] / 60)
+        ys.append(max(x[field], 0.1))
+    return xs, ys
+
+
 def games(run):
     return [g for g in run["games"] if isinstance(g.get("record"), dict)]
 
@@ -54,21 +78,24 @@ def plot_income(report, out):
     fig, (top, bottom) = plt.subplots(2, 1, figsize=(10, 8), sharex=True)
     for colour, run in zip(RUN_COLOURS, report["runs"]):
         for g in games(run):
-            s = [x for x in g["record"]["samples"]]
-            hours = [x[key] / 60 for x in s]
-            top.plot(hours, [max(x["earned"], 1e-1) for x in s], color=colour, alpha=0.7, lw=1,
-                     label=run["label"])
-            bottom.plot(hours, [max(x["income"], 1e-1) for x in s], color=colour, alpha=0.7, lw=1,
-                        label=run["label"])
+            s = g["record"]["samples"]
+            top.plot(*series(s, key, "earned", False), color=colour, alpha=0.7, lw=1, label=run["label"])
+            bottom.plot(*series(s, key, "income", True), color=colour, alpha=0.7, lw=1, label=run["label"])
             # A bought location is the moment income should jump.
             for p in g["record"]["purchases"]:
                 if p["kind"] == "buy_location":
                     bottom.axvline(p[key] / 60, color=colour, ls=":", lw=0.8)
+            # The rewards that pay coins, where the player took them.
+            for placement, marker in REWARD_MARKERS:
+                times = [r[key] / 60 for r in g["record"].get("rewardedVideos", []) if r["placement"] == placement]
+                if times:
+                    top.scatter(times, [earned_at(s, key, t) for t in times], marker=marker, s=28, color=colour,
+                                edgecolors="black", linewidths=0.5, zorder=3, label=placement.replace("Bonus", " bonus"))
     top.set_yscale("log")
     bottom.set_yscale("log")
     top.set_ylabel("coins earned so far")
     bottom.set_ylabel("coins earned per minute")
-    bottom.set_xlabel(xlabel + " (dotted: a location bought)")
+    bottom.set_xlabel(xlabel + " (dotted: a location bought; markers: rewards taken)")
     top.set_title("Coins earned and income per minute, one line a seed")
     for ax in (top, bottom):
         ax.grid(True, which="major", alpha=0.3)

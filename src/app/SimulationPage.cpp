@@ -55,7 +55,8 @@ std::string Spread(const json& milestone) {
             ++reached;
         }
     std::string text = MinutesText(median);
-    if (reached > 1 && high > low) text += " (" + Fixed(low, 1) + " to " + Fixed(high, 1) + ")";
+    if (reached > 1 && Fixed(low, 1) != Fixed(high, 1))
+        text += " (" + Fixed(low, 1) + " to " + Fixed(high, 1) + ")";
     return text;
 }
 

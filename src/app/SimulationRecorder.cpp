@@ -61,6 +61,14 @@ SimulationRecorder::SimulationRecorder(Engine& engine, Bot& bot, Settings settin
     // Refused balance values and other errors are what a designer must hear about.
     _sink = Log::AddSink([this](const LogLine& line) {
         if (line.level == LogLevel::Error && _problems.size() < 50) _problems.push_back(line.text);
+        // A rewarded video watched: the offline bonus, the airship, the booster as the player takes them.
+        static const std::string watched = "#### SDKManager:: ShowRewardVideo:  location: ";
+        static const std::string success = " success: True";
+        const std::string& t = line.text;
+        if (t.size() > watched.size() + success.size() && t.compare(0, watched.size(), watched) == 0 &&
+            t.compare(t.size() - success.size(), success.size(), success) == 0)
+            _rewards.push_back({Minute(), ClockMinute(),
+                                t.substr(watched.size(), t.size() - watched.size() - success.size())});
     });
     _bot.SetActionListener([this](const BotAction& a) {
         // A location bought is a move there, where ranks start again from 1.
@@ -129,7 +137,15 @@ void SimulationRecorder::TakeSample() {
     s.earned = _earned;
     s.income = _earned - _earnedAtSample;
     _earnedAtSample = _earned;
-    if (s.income > 0) _lastIncomeMinute = s.minute;
+    // Experience is the coins earned by the desks and the school, rewards left out: while it grows, or
+    // can no longer grow (the highest rank, a rank-up waiting), the economy itself is earning.
+    const ExperienceModule* ranks = world.Ranks();
+    const double experience = ranks->Experience();
+    if (experience != _experience || ranks->Rank() != _experienceRank || ranks->IsMaxRank() ||
+        ranks->IsWaitingForClaim())
+        _lastIncomeMinute = s.minute;
+    _experience = experience;
+    _experienceRank = ranks->Rank();
     s.rank = world.Ranks()->Rank();
     s.location = SaveModule::CurrentLocationId();
     for (const Stage* stage : world.Stages()) s.stages += stage->IsUnlocked() ? 1 : 0;
@@ -170,7 +186,7 @@ void SimulationRecorder::CheckStall(const Sample& s) {
     const double lastBuy = _purchases.empty() ? 0 : _purchases.back().minute;
     std::string why;
     if (quiet >= _settings.noIncomeMinutes) {
-        why = "no coin earned for " + Number(quiet) + " minutes";
+        why = "no coin earned by a desk or the school for " + Number(quiet) + " minutes";
         // Which stage pays nothing: the desk's profit per bird comes from the balance.
         const BotObservation o = _bot.World().Observe();
         for (const BotStageFacts& stage : o.stages)
@@ -246,6 +262,10 @@ std::string SimulationRecorder::Json() const {
                          {"clock", Round(r.clockMinute)},
                          {"location", r.location},
                          {"rank", r.rank}});
+    json rewards = json::array();
+    for (const Reward& r : _rewards)
+        rewards.push_back(
+            {{"minute", Round(r.minute)}, {"clock", Round(r.clockMinute)}, {"placement", r.placement}});
     json doc = {{"player", _settings.player},
                 {"minutes", Round(Minute())},
                 {"clockMinutes", Round(ClockMinute())},
@@ -253,6 +273,7 @@ std::string SimulationRecorder::Json() const {
                 {"purchases", purchases},
                 {"rankUps", ranks},
                 {"freeActions", _free},
+                {"rewardedVideos", rewards},
                 {"problems", _problems},
                 {"stall", _stall.empty() ? json(nullptr) : json(_stall)}};
     return doc.dump();

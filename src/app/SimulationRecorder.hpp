@@ -20,7 +20,7 @@ class SimulationRecorder {
 public:
     struct Settings {
         std::string player = "active";
-        double noIncomeMinutes = 10;    // no coin earned for this long: the economy has stalled
+        double noIncomeMinutes = 10;    // no coin earned by a desk or the school for this long: stalled
         double noPurchaseMinutes = 90;  // nothing bought for this long: stalled on a price
     };
 
@@ -43,6 +43,12 @@ public:
     struct RankUp {
         double minute = 0, clockMinute = 0;
         int location = 0, rank = 1;
+    };
+
+    // A rewarded video watched to the end, by its placement ("offlineBonus", "airship", "globalBooster").
+    struct Reward {
+        double minute = 0, clockMinute = 0;
+        std::string placement;
     };
 
     SimulationRecorder(Engine& engine, Bot& bot, Settings settings);
@@ -76,7 +82,9 @@ private:
     DateTime _clockStart;
     double _nextSample = 60;
     double _coins = 0, _earned = 0, _earnedAtSample = 0;
-    double _lastIncomeMinute = 0;
+    double _lastIncomeMinute = 0;  // the economy's own earning, rewards left out
+    double _experience = -1;
+    int _experienceRank = 0;
     int _rank = 1, _location = 0;
     Subscription _coinWatch, _rankWatch;
     int _sink = 0;
@@ -86,6 +94,7 @@ private:
     std::vector<Purchase> _purchases;
     std::vector<RankUp> _rankUps;
     std::map<std::string, int> _free;
+    std::vector<Reward> _rewards;
 };
 
 }  // namespace pv

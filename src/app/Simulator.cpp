@@ -87,6 +87,8 @@ Simulator::Simulator(SimulateOptions options, std::string shippedData, std::stri
 
 bool Simulator::PrepareFolder() {
     std::error_code ec;
+    // runs/ is the simulator's own: the games of an earlier report go with it.
+    fs::remove_all(fs::path(_options.out) / "runs", ec);
     fs::create_directories(fs::path(_options.out) / "runs", ec);
     const std::string probe = (fs::path(_options.out) / ".write-check").string();
     if (ec || !WriteText(probe, "")) {
@@ -95,6 +97,9 @@ bool Simulator::PrepareFolder() {
         return false;
     }
     fs::remove(probe, ec);
+    // A report folder used before: nothing of the last report may pass for this one's.
+    for (const std::string& file : SimulationPage::PlotFiles()) fs::remove(fs::path(_options.out) / file, ec);
+    for (const char* file : {"report.json", "report.html"}) fs::remove(fs::path(_options.out) / file, ec);
     _work = (fs::path(_options.out) / ".games").string();
     fs::remove_all(_work, ec);
     fs::create_directories(_work, ec);
