@@ -147,10 +147,8 @@ TEST_F(SimulateRun, ABalanceThatCannotPlayIsNamedAndTheReportStillWritten) {
     const Case cases[] = {
         {(root / "broken.json").string(), {"broken.json is not valid JSON at line 2, column 26"}},
         {(root / "missing.json").string(), {"cannot read the balance", "there is no such file"}},
-        // Nobody pays anything (no desk, no school, and no airship or rank-up prize either): the run
-        // stops where it stalled and says which value to look at.
-        {Changed("unpaid.json", R"(\\"(base(Service|School)Profit|rewardsPercentage)\\": [0-9.]+)",
-                 R"(\"$1\": 0)"),
+        // Nobody pays anything: the run stops where it stalled and says which value to look at.
+        {Changed("unpaid.json", R"(\\"base(Service|School)Profit\\": [0-9.]+)", R"(\"base$1Profit\": 0)"),
          {"a profit of 0 earns nothing", "the economy stalled at minute 1",
           "receptions_params baseServiceProfit"}},
     };
