@@ -61,9 +61,27 @@ void AppHost::Start(const Platform& platform, std::optional<InputScript> script)
 }
 
 void AppHost::Frame(double delta) {
+    // A headless frame coarser than the built-in player's looks ends at each of them, so the player
+    // sees and taps the game at the same moments at any step (a window's frames follow real time).
+    const Time& time = _engine->GetTime();
+    if (!_bot || !_options.headless || time.TimeScale() != 1.0f) {
+        BeforeStep();
+        _engine->Step(delta);
+        return;
+    }
+    int64_t left = Time::ToNanos(delta);
+    while (left > 0) {
+        BeforeStep();
+        const int64_t untilLook = _bot->NextLook() - time.GameNanos();
+        const int64_t part = untilLook > 0 && untilLook < left ? untilLook : left;
+        _engine->Step(static_cast<double>(part) / Time::kNanosPerSecond);
+        left -= part;
+    }
+}
+
+void AppHost::BeforeStep() {
     if (_player) _player->BeforeFrame(*_engine);
     if (_bot) _bot->BeforeFrame();
-    _engine->Step(delta);
 }
 
 bool AppHost::Running() const {

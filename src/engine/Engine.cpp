@@ -22,6 +22,8 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 
 void Engine::Step(double realDelta) {
     _time.BeginFrame(realDelta);
+    // What runs in the frame happens at its start unless it knows its own moment inside the frame.
+    const Time::MomentScope moment(_time, _time.FrameStartNanos());
     _clock.OnRealTimePassed(_time.UnscaledDeltaTime());
     _input.BeginFrame(_time.UnscaledDeltaTime());
     _scheduler.Tick();

@@ -60,7 +60,7 @@ private:
     int _targetFrameRate = 60;
     // Before the world: it only holds references and unsubscribes from the input when it goes.
     PointerDispatcher _pointers{_input, _world, _screen};
-    TweenManager _tweens;
+    TweenManager _tweens{&_time};
     AnimatorSystem _animators{_world};
     Engine* _previous = nullptr;
     // Last: its objects are destroyed first, while the scheduler and the tasks they may touch live.

@@ -1,5 +1,7 @@
 #include "engine/Sequence.hpp"
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -399,6 +401,10 @@ void Sequence::Invoke(const std::function<void()>& fn, int64_t leftScaled) {
                                    : static_cast<int64_t>(static_cast<double>(leftScaled) / _timeScale);
     }
     _manager->_carry = clock;
+    // Inside a Tick the callback happens that much before the frame's end: what it starts counts from there.
+    std::optional<Time::MomentScope> at;
+    if (const Time* time = _manager->_clock; time != nullptr && _manager->_ticking && _kind == TimeKind::Game)
+        at.emplace(*time, time->GameNanos() - clock);
     try {
         fn();
     } catch (const std::exception& e) {

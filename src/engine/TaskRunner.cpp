@@ -143,6 +143,10 @@ void TaskRunner::Tick() {
         }
         if (!s.leaf || !WaitOver(s)) continue;
         _carry = s.wait == WaitKind::Delay ? Carry{true, s.delayKind, s.due} : Carry{};
+        // A game delay resumes the task at its end, inside the frame; anything else at the moment of
+        // the Tick's caller.
+        const bool gameDelay = s.wait == WaitKind::Delay && s.delayKind == TimeKind::Game;
+        const Time::MomentScope at(_time, gameDelay ? s.due : _time.MomentNanos());
         s.wait = WaitKind::None;
         std::exchange(s.leaf, {}).resume();
         _carry = Carry{};

@@ -67,28 +67,31 @@ void Bot::Record(const BotAction& action) {
 }
 
 void Bot::RunErrand(double now) {
-    if (!_clock.TapDue(now)) return;
     bool tapped = false;
     const BotErrand::Status status = _errand->Step(_world, _actuator, now, tapped);
-    if (tapped) _clock.Tapped(now);
     if (status == BotErrand::Status::Busy) return;
     if (status == BotErrand::Status::Failed) ++_stats.failed;
     _stats.windowSeconds += now - _errandStart;
     _errand.reset();
 }
 
+int64_t Bot::NextLook() const { return _clock.NextLook(); }
+
 void Bot::BeforeFrame() {
+    const int64_t nowNanos = _engine.GetTime().GameNanos();
+    if (!_clock.LookDue(nowNanos)) return;
+    // A look that finds nothing to do still waits for the next one, so the player acts at the same
+    // moments of game time at any frame rate.
+    _clock.Looked(nowNanos);
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
     // The bird draw comes in front of everything, a purchase's window included: a person plays it
     // through, one tap at a time, before going on.
     if (const BirdDrawWindow* draw = _world.DrawWindow(); draw != nullptr && draw->IsOpen()) {
-        if (_clock.TapDue(now))
-            if (const GameObject* target = _world.FindDrawTap()) {
-                _actuator.Tap(*target);
-                ++_stats.taps;
-                _clock.Tapped(now);
-            }
+        if (const GameObject* target = _world.FindDrawTap()) {
+            _actuator.Tap(*target);
+            ++_stats.taps;
+        }
         _strayWindowSince = -1;
         return;
     }
@@ -100,26 +103,20 @@ void Bot::BeforeFrame() {
     // after a moment, as a person would who has nothing to do in it.
     if (_world.AnyWindowOpen()) {
         if (_strayWindowSince < 0) _strayWindowSince = now;
-        if (now - _strayWindowSince > StrayWindowSeconds && _clock.TapDue(now)) {
-            _engine.GetInput().QueueBackKeyReleased();
-            _clock.Tapped(now);
-        }
+        if (now - _strayWindowSince > StrayWindowSeconds) _engine.GetInput().QueueBackKeyReleased();
         return;
     }
     _strayWindowSince = -1;
     if (_clock.ShopDue(now)) {
         _clock.Shopped(now);
-        if (Shop()) return;  // one action a frame
+        if (Shop()) return;  // one action a look
     }
-    if (_clock.TapDue(now)) {
-        if (const GameObject* target = _world.FindTap()) {
-            _actuator.Tap(*target);
-            ++_stats.taps;
-            _clock.Tapped(now);
-        } else if (const GameObject* away = _world.FindOutOfReach()) {
-            // Nothing to tap on screen but work waits elsewhere: bring it into view.
-            if (_actuator.Scroll(*away)) _clock.Tapped(now);
-        }
+    if (const GameObject* target = _world.FindTap()) {
+        _actuator.Tap(*target);
+        ++_stats.taps;
+    } else if (const GameObject* away = _world.FindOutOfReach()) {
+        // Nothing to tap on screen but work waits elsewhere: bring it into view.
+        _actuator.Scroll(*away);
     }
 }
 

@@ -50,7 +50,10 @@ public:
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 
+    // Looks, and acts, when a look is due (see BotClock).
     void BeforeFrame();
+    // Game nanoseconds of the next look: a host stepping frames coarser than the looks ends one there.
+    int64_t NextLook() const;
 
     // The run so far, for the summary line.
     BotSummary Summary() const;
