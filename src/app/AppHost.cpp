@@ -61,10 +61,11 @@ void AppHost::Start(const Platform& platform, std::optional<InputScript> script)
 }
 
 void AppHost::Frame(double delta) {
-    // A headless frame coarser than the built-in player's looks ends at each of them, so the player
-    // sees and taps the game at the same moments at any step (a window's frames follow real time).
+    // A headless frame ends at each of the built-in player's looks and at each moment a timer or a
+    // task's delay is due, so the player and the timers see the world as it is at their moments,
+    // and a coarse step plays the same game as 60 fps (a window's frames follow real time).
     const Time& time = _engine->GetTime();
-    if (!_bot || !_options.headless || time.TimeScale() != 1.0f) {
+    if (!_options.headless || time.TimeScale() != 1.0f) {
         BeforeStep();
         _engine->Step(delta);
         return;
@@ -72,8 +73,13 @@ void AppHost::Frame(double delta) {
     int64_t left = Time::ToNanos(delta);
     while (left > 0) {
         BeforeStep();
-        const int64_t untilLook = _bot->NextLook() - time.GameNanos();
-        const int64_t part = untilLook > 0 && untilLook < left ? untilLook : left;
+        const int64_t now = time.GameNanos();
+        int64_t part = left;
+        // A timer runs at the start of the step its moment falls in, before the world moves: that step
+        // starts a nanosecond before the moment. The player looks between steps, at its moment.
+        const int64_t due = _engine->NextGameDue();
+        for (const int64_t next : {_bot ? _bot->NextLook() : Time::kNever, due == Time::kNever ? due : due - 1})
+            if (next > now && next - now < part) part = next - now;
         _engine->Step(static_cast<double>(part) / Time::kNanosPerSecond);
         left -= part;
     }

@@ -1,5 +1,6 @@
 #include "engine/Engine.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 namespace pv {
@@ -19,6 +20,8 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
+
+int64_t Engine::NextGameDue() const { return std::min(_scheduler.NextGameDue(), _tasks.NextGameDue()); }
 
 void Engine::Step(double realDelta) {
     _time.BeginFrame(realDelta);

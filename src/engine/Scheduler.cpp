@@ -126,6 +126,14 @@ void Scheduler::SetCatchUpLimit(TimerId id, int maxRunsPerTick) {
     if (Entry* e = Find(id)) e->catchUpLimit = std::max(0, maxRunsPerTick);
 }
 
+int64_t Scheduler::NextGameDue() const {
+    int64_t next = Time::kNever;
+    for (const auto* list : {&_entries, &_pending})
+        for (const Entry& e : *list)
+            if (e.kind == TimeKind::Game && e.due < next && Live(e)) next = e.due;
+    return next;
+}
+
 double Scheduler::MomentOf(const Entry& e) const {
     int s = Slot(e.kind);
     int64_t length = _frameEnd[s] - _frameStart[s];

@@ -123,6 +123,14 @@ bool TaskRunner::WaitOver(Strand& s) {
     return false;
 }
 
+int64_t TaskRunner::NextGameDue() const {
+    int64_t next = Time::kNever;
+    for (const auto& s : _strands)
+        if (!s->dead && s->leaf && s->wait == WaitKind::Delay && s->delayKind == TimeKind::Game && s->due < next)
+            next = s->due;
+    return next;
+}
+
 void TaskRunner::Tick() {
     if (_depth > 0) {
         Log::Error("TaskRunner: Tick called from inside a task; ignored");

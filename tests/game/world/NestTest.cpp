@@ -84,7 +84,8 @@ TEST_F(NestTest, ATransitionRunsOnceAndBeforeTheFinishEvenWhenOneFrameJumpsBoth)
     EXPECT_TRUE(egg->eggGrowingUpEffect->ActiveSelf());
     EXPECT_TRUE(egg->baby->ActiveSelf());
     EXPECT_EQ(nest(0).CurrentStep(), Nest::Step::GrowingUp);
-    EXPECT_FLOAT_EQ(Bar(Part(nest(0), "Bar")).progress, 0.0f);
+    // The hatching had 0.05 s behind it: the growing up began that much before the frame's last second.
+    EXPECT_NEAR(nest(0).TimeLeft(), kGrowingUpTime - 1.05f, 1e-4);
 }
 
 TEST_F(NestTest, ATapSetsTheBoostAgainInsteadOfAddingToIt) {
