@@ -83,6 +83,7 @@ void Bot::BeforeFrame() {
     // A look that finds nothing to do still waits for the next one, so the player acts at the same
     // moments of game time at any frame rate.
     _clock.Looked(nowNanos);
+    WatchEarnings();
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
     // The bird draw comes in front of everything, a purchase's window included: a person plays it
@@ -120,6 +121,18 @@ void Bot::BeforeFrame() {
     }
 }
 
+void Bot::WatchEarnings() {
+    if (_balanceWatch.Active()) return;
+    Currency* coins = _world.Coins();
+    if (coins == nullptr) return;
+    _lastBalance = coins->Current();
+    _balanceWatch = coins->OnCurrentAmountChange.Subscribe([this, coins] {
+        const double balance = coins->Current();
+        if (balance > _lastBalance) _earned += balance - _lastBalance;
+        _lastBalance = balance;
+    });
+}
+
 BotSummary Bot::Summary() const {
     BotSummary s;
     s.seconds = std::llround(_engine.GetTime().GameTime());
@@ -136,6 +149,7 @@ BotSummary Bot::Summary() const {
     s.graduates = count.graduates;
     s.onRoad = count.onRoad;
     s.missions = _stats.Count(BotActionKind::ClaimMission);
+    s.earned = _earned >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(std::floor(_earned));
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include "game/bot/BotPolicy.hpp"
 #include "game/bot/BotSummary.hpp"
 #include "game/bot/BotWorld.hpp"
+#include "engine/Subscription.hpp"
 
 namespace pv {
 
@@ -79,6 +80,11 @@ private:
     BotPolicy _policy;
     BotClock _clock;
     BotStats _stats;
+    // Every rise of the coin balance, from the first look on.
+    void WatchEarnings();
+    Subscription _balanceWatch;
+    double _lastBalance = 0;
+    double _earned = 0;
 };
 
 }  // namespace pv
