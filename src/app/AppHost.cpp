@@ -77,7 +77,7 @@ void AppHost::Frame(double delta) {
         int64_t part = left;
         // A timer runs at the start of the step its moment falls in, before the world moves: that step
         // starts a nanosecond before the moment. The player looks between steps, at its moment.
-        const int64_t due = _engine->NextGameDue();
+        const int64_t due = _engine->NextGameDue(now + 1);
         for (const int64_t next : {_bot ? _bot->NextLook() : Time::kNever, due == Time::kNever ? due : due - 1})
             if (next > now && next - now < part) part = next - now;
         _engine->Step(static_cast<double>(part) / Time::kNanosPerSecond);

@@ -21,7 +21,9 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
-int64_t Engine::NextGameDue() const { return std::min(_scheduler.NextGameDue(), _tasks.NextGameDue()); }
+int64_t Engine::NextGameDue(int64_t after) const {
+    return std::min(_scheduler.NextGameDue(after), _tasks.NextGameDue(after));
+}
 
 void Engine::Step(double realDelta) {
     _time.BeginFrame(realDelta);

@@ -32,9 +32,10 @@ public:
     //   input events -> scheduler, then resumed tasks -> component updates (tree order, over a snapshot)
     //   -> tweens -> animators -> late updates (cameras) -> deferred destroys.
     // The host draws and presents after it.
-    // The earliest game moment a timer or a task's delay is due at (Time::kNever: none). A host that
-    // steps coarse frames ends one there, so the call sees the world as it is at its moment.
-    int64_t NextGameDue() const;
+    // The earliest game moment after `after` that a timer or a task's delay is due at (Time::kNever:
+    // none). A host that steps coarse frames ends one just before it, so the call sees the world as it
+    // is at its moment.
+    int64_t NextGameDue(int64_t after) const;
     void Step(double realDelta);
 
     Time& GetTime() { return _time; }

@@ -126,11 +126,11 @@ void Scheduler::SetCatchUpLimit(TimerId id, int maxRunsPerTick) {
     if (Entry* e = Find(id)) e->catchUpLimit = std::max(0, maxRunsPerTick);
 }
 
-int64_t Scheduler::NextGameDue() const {
+int64_t Scheduler::NextGameDue(int64_t after) const {
     int64_t next = Time::kNever;
     for (const auto* list : {&_entries, &_pending})
         for (const Entry& e : *list)
-            if (e.kind == TimeKind::Game && e.due < next && Live(e)) next = e.due;
+            if (e.kind == TimeKind::Game && e.due > after && e.due < next && Live(e)) next = e.due;
     return next;
 }
 

@@ -123,10 +123,11 @@ bool TaskRunner::WaitOver(Strand& s) {
     return false;
 }
 
-int64_t TaskRunner::NextGameDue() const {
+int64_t TaskRunner::NextGameDue(int64_t after) const {
     int64_t next = Time::kNever;
     for (const auto& s : _strands)
-        if (!s->dead && s->leaf && s->wait == WaitKind::Delay && s->delayKind == TimeKind::Game && s->due < next)
+        if (!s->dead && s->leaf && s->wait == WaitKind::Delay && s->delayKind == TimeKind::Game && s->due > after &&
+            s->due < next)
             next = s->due;
     return next;
 }

@@ -79,7 +79,13 @@ Task BirdsSpawner::SpawnLoop(CancellationToken token) {
         if (InitiateBird(kind) == nullptr && CanSpawn()) co_await Delay(1.0);  // a broken template
         if (!CanSpawn()) {
             HideBubble();
+            const int64_t waitFrom = Engine::Current().GetTime().MomentNanos();
             co_await WaitUntil([this] { return CanSpawn(); });
+            if (token.IsCancelled()) co_return;
+            // The next wait counts from when the place was freed, however late this frame saw it.
+            const Reception* desk = reception.Get();
+            const QueuePosition* free = desk != nullptr ? desk->FirstEmptyQueuePosition() : nullptr;
+            if (free != nullptr) co_await DelayUntil(std::max(waitFrom, free->ClearedAt()));
         }
         if (token.IsCancelled()) co_return;
     }
