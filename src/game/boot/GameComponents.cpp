@@ -4,6 +4,8 @@
 #include "game/interface/hud/HudComponents.hpp"
 #include "game/interface/scroll/ScrollComponents.hpp"
 #include "game/interface/windows/BirdDrawComponents.hpp"
+#include "game/interface/windows/ManagerWindowComponents.hpp"
+#include "game/interface/windows/RewardWindowComponents.hpp"
 #include "game/interface/windows/UpgradeWindowComponents.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
 #include "game/services/ServiceComponents.hpp"
@@ -27,6 +29,10 @@ void RegisterGameComponents() {
     RegisterUpgradeWindowComponents();
     // The bird draw: the egg, the cards and their window.
     RegisterBirdDrawComponents();
+    // The stage manager and school manager windows.
+    RegisterManagerWindowComponents();
+    // The airship's prize and the offline bonus.
+    RegisterRewardWindowComponents();
 }
 
 void ResetComponentStatics() {
@@ -36,6 +42,8 @@ void ResetComponentStatics() {
     ResetWindowStatics();
     ResetUpgradeWindowStatics();
     ResetBirdDrawStatics();
+    ResetManagerWindowStatics();
+    ResetRewardWindowStatics();
 }
 
 }  // namespace pv

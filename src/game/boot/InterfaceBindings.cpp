@@ -11,13 +11,17 @@
 #include "game/interface/hud/CurrencyDisplay.hpp"
 #include "game/interface/hud/InterfacePosition.hpp"
 #include "game/interface/hud/RankDisplay.hpp"
+#include "game/interface/windows/AirshipWindow.hpp"
 #include "game/interface/windows/BirdCardDisplay.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/InterfaceWindow.hpp"
 #include "game/interface/windows/LoadingScreen.hpp"
+#include "game/interface/windows/OfflineBonusWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
+#include "game/interface/windows/SchoolManagerWindow.hpp"
+#include "game/interface/windows/StageManagerWindow.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/CameraSettingsModule.hpp"
@@ -59,11 +63,21 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "ReceptionUpgradeWindow", "pv::ReceptionUpgradeWindow"));
     out.push_back(ModuleRef(&BoosterButton::_boosterModule, "BoosterModule", "_boosterModule",
                             "BoosterButton", "pv::BoosterButton"));
+    // Manager windows.
+    out.push_back(ModuleRef(&ManagerWindowBase::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "ManagerWindowBase", "pv::ManagerWindowBase"));
     // Bird draw.
     out.push_back(ModuleRef(&BirdDrawWindow::_birdsModule, "BirdsModule", "_birdsModule", "BirdDrawWindow",
                             "pv::BirdDrawWindow"));
     out.push_back(ModuleRef(&BirdCardDisplay::_birdsModule, "BirdsModule", "_birdsModule", "BirdCardDisplay",
                             "pv::BirdCardDisplay"));
+    // The airship's prize and the offline bonus.
+    out.push_back(ModuleRef(&AirshipWindow::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "AirshipWindow", "pv::AirshipWindow"));
+    out.push_back(ModuleRef(&AirshipWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "AirshipWindow", "pv::AirshipWindow"));
+    out.push_back(ModuleRef(&OfflineBonusWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "OfflineBonusWindow", "pv::OfflineBonusWindow"));
 }
 
 void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
@@ -97,6 +111,14 @@ void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
         H::OnGameReady, "OpenReceptionUpgradeButton", "OnGameReady"));
     out.push_back(ObjectListener<BoosterButton, &BoosterButton::OnGameReady>(H::OnGameReady, "BoosterButton",
                                                                              "OnGameReady"));
+    // Manager windows.
+    out.push_back(ObjectListener<SchoolManagerWindow, &SchoolManagerWindow::OnGameReady>(
+        H::OnGameReady, "SchoolManagerWindow", "OnGameReady"));
+    out.push_back(ObjectListener<StageManagerWindow, &StageManagerWindow::OnGameReady>(
+        H::OnGameReady, "StageManagerWindow", "OnGameReady"));
+    // The offline bonus's window.
+    out.push_back(ObjectListener<OfflineBonusWindow, &OfflineBonusWindow::OnInit>(
+        H::OnRemoteVariablesInitialized, "OfflineBonusWindow", "OnInit"));
 }
 
 }  // namespace pv

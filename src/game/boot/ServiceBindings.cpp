@@ -8,6 +8,7 @@
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/IGlobalBooster.hpp"
+#include "game/interface/windows/AirshipWindow.hpp"
 #include "game/progression/Mission.hpp"
 #include "game/progression/MissionsModule.hpp"
 #include "game/services/AnalyticsModule.hpp"
@@ -59,6 +60,8 @@ void AppendRewardRemoteVariables(std::vector<RemoteVariableInfo>& out) {
         RemoteVar("offline_bonus_max_hours", &OfflineBonus::_maxHours, "pv::OfflineBonus", "_maxHours"));
     out.push_back(RemoteVar("offline_bonus_min_seconds", &OfflineBonus::_minSeconds, "pv::OfflineBonus",
                             "_minSeconds"));
+    out.push_back(RemoteVar("airship_rewards_params", &AirshipWindow::_rewardParams, "pv::AirshipWindow",
+                            "_rewardParams"));
     out.push_back(
         RemoteVar("booster_minutes", &BoosterModule::minutesToAdd, "pv::BoosterModule", "minutesToAdd"));
 }

@@ -87,9 +87,12 @@ void Bot::BeforeFrame() {
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
     // The bird draw comes in front of everything, a purchase's window included: a person plays it
-    // through, one tap at a time, before going on.
-    if (const BirdDrawWindow* draw = _world.DrawWindow(); draw != nullptr && draw->IsOpen()) {
-        if (const GameObject* target = _world.FindDrawTap()) {
+    // through, one tap at a time, before going on. So are the airship's prize and the offline bonus
+    // (the egg, then the video), which may come in front of the draw itself.
+    const bool prizeInFront = _rewards.WindowInFront();
+    if (const BirdDrawWindow* draw = _world.DrawWindow();
+        prizeInFront || (draw != nullptr && draw->IsOpen())) {
+        if (const GameObject* target = prizeInFront ? _rewards.FindWindowTap() : _world.FindDrawTap()) {
             _actuator.Tap(*target);
             ++_stats.taps;
         }
@@ -112,7 +115,10 @@ void Bot::BeforeFrame() {
         _clock.Shopped(now);
         if (Shop()) return;  // one action a look
     }
-    if (const GameObject* target = _world.FindTap()) {
+    if (const GameObject* ship = _rewards.FindAirshipTap()) {
+        _actuator.Tap(*ship);
+        ++_stats.taps;
+    } else if (const GameObject* target = _world.FindTap()) {
         _actuator.Tap(*target);
         ++_stats.taps;
     } else if (const GameObject* away = _world.FindOutOfReach()) {

@@ -8,6 +8,7 @@
 #include "game/bot/BotClock.hpp"
 #include "game/bot/BotErrand.hpp"
 #include "game/bot/BotPolicy.hpp"
+#include "game/bot/BotRewards.hpp"
 #include "game/bot/BotSummary.hpp"
 #include "game/bot/BotWorld.hpp"
 #include "engine/Subscription.hpp"
@@ -78,6 +79,7 @@ private:
     BotWorld _world;
     BotActuator _actuator;
     BotPolicy _policy;
+    BotRewards _rewards{_world};
     BotClock _clock;
     BotStats _stats;
     // Every rise of the coin balance, from the first look on.

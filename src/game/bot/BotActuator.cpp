@@ -123,13 +123,11 @@ bool BotActuator::Perform(const BotAction& action) {
             return true;
         }
         case BotActionKind::ActivateBooster: {
+            // Where the level has no manager window: the booster's button on the manager's badge.
             if (manager == nullptr || !manager->IsUnlocked() || !manager->CanActivateBooster()) return false;
-            // The booster's button on the manager's badge.
             const ManagerViewBase* badge = manager->GetGameObject().GetComponent<ManagerViewBase>();
-            if (const GameObject* button = badge != nullptr ? badge->activateBoosterButton.Object() : nullptr)
-                return PressOrBringIntoView(*button);
-            manager->ActivateBooster();
-            return true;
+            const GameObject* button = badge != nullptr ? badge->activateBoosterButton.Object() : nullptr;
+            return button != nullptr && PressOrBringIntoView(*button);
         }
         case BotActionKind::UnlockStage:
             if (stage == nullptr || stage->IsUnlocked() || !stage->CanUnlockForCurrencies()) return false;
@@ -162,20 +160,11 @@ bool BotActuator::Perform(const BotAction& action) {
         }
         case BotActionKind::UpgradeSchool:
             return upgrade(_world.SchoolMath());
-        case BotActionKind::HireManager: {
-            ExperienceModule* ranks = _world.Ranks();
-            if (manager == nullptr || manager->IsUnlocked() || ranks == nullptr ||
-                ranks->Rank() < manager->Params().unlockRank)
-                return false;
-            if (!Spend(manager->Params().hirePrice)) return false;
-            manager->Unlock();
-            return true;
-        }
+        // Hired and upgraded only in the manager windows (BotManagerErrand); a level without them
+        // offers no way to buy them.
+        case BotActionKind::HireManager:
         case BotActionKind::UpgradeManager:
-            if (manager == nullptr || !manager->IsUnlocked() || manager->IsMaxed()) return false;
-            if (!Spend(manager->UpgradePrice())) return false;
-            manager->Upgrade();
-            return true;
+            return false;
         // The missions window's start and claim buttons, and the booster window's advert, until those
         // windows exist: the operations their buttons will run.
         case BotActionKind::StartMission: {
