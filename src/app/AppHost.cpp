@@ -7,9 +7,9 @@
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
 #include "game/boot/GameBoot.hpp"
+#include "game/boot/GameManager.hpp"
 #include "game/bot/Bot.hpp"
 #include "game/core/Game.hpp"
-#include "game/boot/GameManager.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/sdk/LocalAdverts.hpp"
 #include "game/sdk/LocalSdk.hpp"
@@ -78,7 +78,8 @@ void AppHost::Frame(double delta) {
         // A timer runs at the start of the step its moment falls in, before the world moves: that step
         // starts a nanosecond before the moment. The player looks between steps, at its moment.
         const int64_t due = _engine->NextGameDue(now + 1);
-        for (const int64_t next : {_bot ? _bot->NextLook() : Time::kNever, due == Time::kNever ? due : due - 1})
+        for (const int64_t next :
+             {_bot ? _bot->NextLook() : Time::kNever, due == Time::kNever ? due : due - 1})
             if (next > now && next - now < part) part = next - now;
         _engine->Step(static_cast<double>(part) / Time::kNanosPerSecond);
         left -= part;

@@ -174,7 +174,8 @@ void Animator::Dispatch(const std::string& name) {
     }
 }
 
-bool Animator::FireEvents(const AnimationClip& clip, int64_t from, int64_t to, bool passStart, int64_t after) {
+bool Animator::FireEvents(const AnimationClip& clip, int64_t from, int64_t to, bool passStart,
+                          int64_t after) {
     const uint64_t generation = _generation;
     for (const auto& e : clip.Events()) {
         if (e.nanos > to) break;

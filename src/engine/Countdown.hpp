@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/Time.hpp"
+
 namespace pv {
 
 // A countdown on the game clock that a boost (a tap) makes run faster for a while.
@@ -19,6 +21,10 @@ public:
     // From now until `until` it counts `rate` times as fast (a rate below 1 counts as 1). A later
     // boost replaces this one.
     void Boost(int64_t until, double rate);
+    // A boost of `seconds` from moment `at`.
+    void BoostFor(int64_t at, double seconds, double rate) {
+        Boost(Time::AddNanos(at, Time::ToNanos(seconds)), rate);
+    }
 
     // Counts up to `to`. True when it ran out on the way, then `endedAt` is that moment and it stops
     // there, the rest uncounted.

@@ -61,7 +61,7 @@ TimerId Scheduler::Add(int64_t delay, int64_t period, bool periodic, std::functi
     }
     // A game-time call counts from the moment of what schedules it (a callback's due moment, a point
     // inside the frame); a real-time one from the real-time callback that schedules it, or from now.
-    int64_t base = kind == TimeKind::Game       ? _time.MomentNanos()
+    int64_t base = kind == TimeKind::Game          ? _time.MomentNanos()
                    : _hasBase && _baseKind == kind ? _base
                                                    : _time.Nanos(kind);
     Entry e;
@@ -223,11 +223,10 @@ void Scheduler::Run(Entry& e) {
     _base = e.due;
     // A real-time call happens at the same fraction of the frame on the game clock.
     const int64_t gameLength = _frameEnd[0] - _frameStart[0];
-    const int64_t moment =
-        e.kind == TimeKind::Game
-            ? e.due
-            : _frameStart[0] + static_cast<int64_t>(std::clamp(MomentOf(e), 0.0, 1.0) *
-                                                    static_cast<double>(gameLength));
+    const int64_t moment = e.kind == TimeKind::Game
+                               ? e.due
+                               : _frameStart[0] + static_cast<int64_t>(std::clamp(MomentOf(e), 0.0, 1.0) *
+                                                                       static_cast<double>(gameLength));
     const Time::MomentScope at(_time, moment);
     try {
         e.fn();

@@ -1,11 +1,10 @@
 #include "engine/Sequence.hpp"
 
-#include <optional>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 

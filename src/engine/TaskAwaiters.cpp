@@ -40,7 +40,7 @@ bool SuspendForDelay(Task::Handle waiter, TimeKind kind, double seconds) {
     int64_t now = time.Nanos(kind);
     // Game time counts from the moment the task is at (the end of the delay that resumed it, a point
     // inside the frame); real time from the real delay that resumed it, or from now.
-    int64_t base = kind == TimeKind::Game                   ? time.MomentNanos()
+    int64_t base = kind == TimeKind::Game              ? time.MomentNanos()
                    : carry.valid && carry.kind == kind ? carry.due
                                                        : now;
     int64_t due = Time::AddNanos(base, length);

@@ -126,8 +126,8 @@ bool TaskRunner::WaitOver(Strand& s) {
 int64_t TaskRunner::NextGameDue(int64_t after) const {
     int64_t next = Time::kNever;
     for (const auto& s : _strands)
-        if (!s->dead && s->leaf && s->wait == WaitKind::Delay && s->delayKind == TimeKind::Game && s->due > after &&
-            s->due < next)
+        if (!s->dead && s->leaf && s->wait == WaitKind::Delay && s->delayKind == TimeKind::Game &&
+            s->due > after && s->due < next)
             next = s->due;
     return next;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/Subscription.hpp"
 #include "game/bot/BotAction.hpp"
 #include "game/bot/BotActuator.hpp"
 #include "game/bot/BotClock.hpp"
@@ -11,7 +12,6 @@
 #include "game/bot/BotRewards.hpp"
 #include "game/bot/BotSummary.hpp"
 #include "game/bot/BotWorld.hpp"
-#include "engine/Subscription.hpp"
 
 namespace pv {
 

@@ -154,7 +154,7 @@ void BirdsSpawner::OnPointerTap(const Finger&) {
     WorldFeedback::PlaySfx(WorldFeedback::SpeedUp);
     WorldFeedback::Vibrate();
     const Time& time = Engine::Current().GetTime();
-    _countdown.Boost(Time::AddNanos(time.MomentNanos(), Time::ToNanos(_tapBoostDuration)), _tapBoostMultiplier);
+    _countdown.BoostFor(time.MomentNanos(), _tapBoostDuration, _tapBoostMultiplier);
     _boostTimeLeft = static_cast<float>(_countdown.BoostLeft(time.GameNanos()));
     if (IProgressBar* bar = progressBar.Get()) bar->Pulse();
 }

@@ -81,9 +81,7 @@ void Nest::BeginStep(Step step, int64_t at) {
     _invokedTransitionCallback = false;
 }
 
-void Nest::SetBoostTimeLeft(int64_t now) {
-    _boostTimeLeft = static_cast<float>(_countdown.BoostLeft(now));
-}
+void Nest::SetBoostTimeLeft(int64_t now) { _boostTimeLeft = static_cast<float>(_countdown.BoostLeft(now)); }
 
 void Nest::RunTransition() {
     Bird* bird = AssignedBird();
@@ -202,7 +200,7 @@ void Nest::OnPointerTap(const Finger&) {
         return;
     }
     const Time& time = Engine::Current().GetTime();
-    _countdown.Boost(Time::AddNanos(time.MomentNanos(), Time::ToNanos(_tapBoostDuration)), _tapBoostMultiplier);
+    _countdown.BoostFor(time.MomentNanos(), _tapBoostDuration, _tapBoostMultiplier);
     SetBoostTimeLeft(time.GameNanos());
     if (IProgressBar* bar = progressBar.Get()) bar->Pulse();
     WorldFeedback::Vibrate();

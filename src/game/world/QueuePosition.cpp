@@ -1,7 +1,6 @@
 #include "game/world/QueuePosition.hpp"
 
 #include "engine/Engine.hpp"
-
 #include "game/world/Bird.hpp"
 
 namespace pv {

@@ -8,11 +8,11 @@
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/DoubleExtensions.hpp"
 #include "game/economy/ExperienceModule.hpp"
+#include "game/economy/IGlobalBooster.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
-#include "game/economy/IGlobalBooster.hpp"
 #include "game/world/QueuePosition.hpp"
 #include "game/world/RoadCensus.hpp"
 #include "game/world/Stage.hpp"
@@ -140,8 +140,7 @@ void Reception::StartReceptionProcess() {
 void Reception::Update(float) {
     const Time& time = Engine::Current().GetTime();
     const int64_t now = time.GameNanos();
-    _boostTimeLeft =
-        static_cast<float>(_countdown.BoostLeft(now));
+    _boostTimeLeft = static_cast<float>(_countdown.BoostLeft(now));
     if (_notified) return;
     int64_t endedAt = 0;
     if (_countdown.AdvanceTo(now, endedAt)) {
@@ -201,9 +200,8 @@ void Reception::OnPointerTap(const Finger&) {
         WorldFeedback::Vibrate();
     }
     const Time& time = Engine::Current().GetTime();
-    _countdown.Boost(Time::AddNanos(time.MomentNanos(), Time::ToNanos(_tapBoostDuration)), _tapBoostMultiplier);
-    _boostTimeLeft =
-        static_cast<float>(_countdown.BoostLeft(time.GameNanos()));
+    _countdown.BoostFor(time.MomentNanos(), _tapBoostDuration, _tapBoostMultiplier);
+    _boostTimeLeft = static_cast<float>(_countdown.BoostLeft(time.GameNanos()));
     if (IProgressBar* bar = handlerProgressBar.Get()) bar->Pulse();
 }
 

@@ -1,7 +1,6 @@
 #include "game/world/TutorialStandIn.hpp"
 
 #include "engine/Engine.hpp"
-
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/economy/FlyingSchoolMath.hpp"

@@ -28,18 +28,28 @@ TEST(BotSummary, TheLineReadsBackFieldForField) {
 }
 
 TEST(BotSummary, AnythingElseIsNotASummary) {
-    const char* const bad[] = {
-        "",
-        "run: session=1 game_seconds=1.0",
-        "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0 missions=0 earned=0",  // no on_road
-        "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 earned=0",  // no missions
-        "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 missions=0",  // no earned
-        "summary: seconds=1 coins=2.5 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 missions=0 earned=0",
-        "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 on_road=1 missions=0",
-        "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 missions=0 earned=0 laps=3",
-        "summary: seconds=1 coins= rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 missions=0 earned=0",
-        "summary: seconds=1 coins 2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 missions=0 earned=0",
-    };
+    const char* const
+        bad[] =
+            {
+                "",
+                "run: session=1 game_seconds=1.0",
+                "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0 missions=0 "
+                "earned=0",  // no on_road
+                "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 "
+                "earned=0",  // no missions
+                "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 "
+                "missions=0",  // no earned
+                "summary: seconds=1 coins=2.5 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 "
+                "missions=0 earned=0",
+                "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 "
+                "on_road=1 missions=0",
+                "summary: seconds=1 coins=2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 "
+                "missions=0 earned=0 laps=3",
+                "summary: seconds=1 coins= rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 "
+                "missions=0 earned=0",
+                "summary: seconds=1 coins 2 rank=1 location=0 stages=1 served=0 graduates=0 on_road=0 "
+                "missions=0 earned=0",
+            };
     for (const char* line : bad) EXPECT_FALSE(BotSummary::Parse(line)) << line;
 }
 
