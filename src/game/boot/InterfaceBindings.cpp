@@ -14,11 +14,15 @@
 #include "game/interface/windows/AirshipWindow.hpp"
 #include "game/interface/windows/BirdCardDisplay.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
+#include "game/interface/windows/BoosterWindow.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
+#include "game/interface/windows/IMissions.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/InterfaceWindow.hpp"
 #include "game/interface/windows/LoadingScreen.hpp"
+#include "game/interface/windows/MissionsWindow.hpp"
 #include "game/interface/windows/OfflineBonusWindow.hpp"
+#include "game/interface/windows/RankUpWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
 #include "game/interface/windows/SchoolManagerWindow.hpp"
 #include "game/interface/windows/StageManagerWindow.hpp"
@@ -71,6 +75,20 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "pv::BirdDrawWindow"));
     out.push_back(ModuleRef(&BirdCardDisplay::_birdsModule, "BirdsModule", "_birdsModule", "BirdCardDisplay",
                             "pv::BirdCardDisplay"));
+    // Booster and missions windows.
+    out.push_back(ModuleRef(&BoosterWindow::_boosterModule, "BoosterModule", "_boosterModule",
+                            "BoosterWindow", "pv::BoosterWindow"));
+    out.push_back(ModuleRef(&MissionsWindow::_missionsModule, "MissionsModule", "_missionsModule",
+                            "MissionsWindow", "pv::MissionsWindow"));
+    out.push_back(ModuleRef(&MissionsWindow::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "MissionsWindow", "pv::MissionsWindow"));
+    out.push_back(ModuleRef(&MissionsWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "MissionsWindow", "pv::MissionsWindow"));
+    // Rank-up.
+    out.push_back(ModuleRef(&RankUpWindow::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "RankUpWindow", "pv::RankUpWindow"));
+    out.push_back(ModuleRef(&RankUpWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "RankUpWindow", "pv::RankUpWindow"));
     // The airship's prize and the offline bonus.
     out.push_back(ModuleRef(&AirshipWindow::_experienceModule, "ExperienceModule", "_experienceModule",
                             "AirshipWindow", "pv::AirshipWindow"));
@@ -116,9 +134,24 @@ void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
         H::OnGameReady, "SchoolManagerWindow", "OnGameReady"));
     out.push_back(ObjectListener<StageManagerWindow, &StageManagerWindow::OnGameReady>(
         H::OnGameReady, "StageManagerWindow", "OnGameReady"));
+    // Booster and missions windows.
+    out.push_back(ObjectListener<BoosterWindow, &BoosterWindow::OnGameReady>(H::OnGameReady, "BoosterWindow",
+                                                                             "OnGameReady"));
+    out.push_back(ObjectListener<MissionsWindow, &MissionsWindow::OnGameReady>(
+        H::OnGameReady, "MissionsWindow", "OnGameReady"));
     // The offline bonus's window.
     out.push_back(ObjectListener<OfflineBonusWindow, &OfflineBonusWindow::OnInit>(
         H::OnRemoteVariablesInitialized, "OfflineBonusWindow", "OnInit"));
+    // Rank-up.
+    out.push_back(ObjectListener<RankUpWindow, &RankUpWindow::BindEvents>(H::OnGameReady, "RankUpWindow",
+                                                                          "BindEvents"));
+    out.push_back(ObjectListener<RankUpWindow, &RankUpWindow::OnLocationReady>(
+        H::OnLocationReady, "RankUpWindow", "OnLocationReady"));
+}
+
+void AppendInterfaceRemoteVariables(std::vector<RemoteVariableInfo>& out) {
+    out.push_back(RemoteVar("rank_up_rewards_params", &RankUpWindow::_rewardParams, "pv::RankUpWindow",
+                            "_rewardParams"));
 }
 
 }  // namespace pv

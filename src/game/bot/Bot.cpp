@@ -25,8 +25,19 @@ Bot::Bot(Engine& engine, BotSettings settings)
 Bot::~Bot() = default;
 
 bool Bot::Shop() {
-    const BotAction action = _policy.Choose(_world.Observe());
+    BotObservation seen = _world.Observe();
+    // Between visits to the booster window the booster is out of mind, so the rest of the shop goes on.
+    if (_engine.GetTime().GameTime() < _nextBoosterVisit) seen.booster.present = false;
+    const BotAction action = _policy.Choose(seen);
     if (!action) return false;
+    // Missions and the booster go through their windows too.
+    if (BotRewardErrand::Handles(action.kind)) {
+        const double now = _engine.GetTime().GameTime();
+        if (!BotRewardErrand::Possible(action, _world)) return false;
+        if (action.kind == BotActionKind::GlobalBooster) _nextBoosterVisit = now + BoosterPause;
+        _rewardErrand = std::make_unique<BotRewardErrand>(action);
+        return true;
+    }
     // What has a window is bought through it, one tap at a time.
     if (BotErrand::Possible(action, _world)) {
         // A bird waiting for a finger is served first; the window can wait a moment, not for ever.
@@ -77,6 +88,20 @@ void Bot::RunErrand(double now) {
 
 int64_t Bot::NextLook() const { return _clock.NextLook(); }
 
+void Bot::RunRewardErrand(double now) {
+    bool tapped = false;
+    BotAction done;
+    const BotRewardErrand::Status status = _rewardErrand->Step(_world, _actuator, now, tapped, done);
+    if (done) Record(done);
+    if (status == BotRewardErrand::Status::Busy) return;
+    if (status == BotRewardErrand::Status::Failed) {
+        ++_stats.failed;
+        if (_rewardErrand->Action().kind == BotActionKind::GlobalBooster)
+            _nextBoosterVisit = now + BoosterPauseAfterFailure;
+    }
+    _rewardErrand.reset();
+}
+
 void Bot::BeforeFrame() {
     const int64_t nowNanos = _engine.GetTime().GameNanos();
     if (!_clock.LookDue(nowNanos)) return;
@@ -99,8 +124,22 @@ void Bot::BeforeFrame() {
         _strayWindowSince = -1;
         return;
     }
+    // A rank-up, the rating card after it or a new school's pack is answered first, by taps.
+    if (_rankUp.IsShowing()) {
+        if (GameObject* target = _rankUp.FindTap()) {
+            _actuator.Tap(*target);
+            ++_stats.taps;
+            if (_rankUp.IsClaim(*target)) ++_stats.done[BotActionKind::ClaimRank];
+        }
+        _strayWindowSince = -1;
+        return;
+    }
     if (_errand) {
         RunErrand(now);
+        return;
+    }
+    if (_rewardErrand) {
+        RunRewardErrand(now);
         return;
     }
     // A window left open (one the game opened, or an errand gave up on) is closed with the back key

@@ -63,7 +63,8 @@ public:
     // A JSON object from whole numbers (as text) to strings: {"1": "desk_a", "5": "desk_b"}.
     static bool ReadIntStringMap(const nlohmann::json& spec, const char* field,
                                  std::map<int, std::string>& out, GameObject& object, BuildContext& ctx);
-    // {"false": image, "true": image}: a picture for each state; both are required.
+    // {"false": image, "true": image}: a picture for each state. False (reported) unless both are
+    // given as strings; `out` is left as it was then.
     static bool ReadFlagSprites(const nlohmann::json& spec, const char* field,
                                 std::map<bool, std::string>& out, GameObject& object, BuildContext& ctx);
 

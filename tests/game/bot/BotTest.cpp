@@ -67,8 +67,8 @@ TEST(Bot, AFreshSchoolGrowsUnderItsHands) {
     EXPECT_GE(run.stats.Count(BotActionKind::UpgradeDesk) + run.stats.Count(BotActionKind::UpgradeNests) +
                   run.stats.Count(BotActionKind::UpgradeSchool),
               1);
-    // Rank-ups are claimed by the game's stand-in until the rank-up window exists: the bot has none to claim.
-    EXPECT_EQ(run.stats.Count(BotActionKind::ClaimRank), 0);
+    // Each rank-up was claimed with a tap in its window.
+    EXPECT_GE(run.stats.Count(BotActionKind::ClaimRank), run.summary.rank - run.rankAtStart);
     // Upgrades, bird kinds and the managers have windows: each was bought (or a manager's booster
     // started) with a tap on a window's button.
     EXPECT_GE(run.stats.Count(BotActionKind::HireManager), 1);
