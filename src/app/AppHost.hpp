@@ -45,7 +45,8 @@ public:
     AppHost& operator=(const AppHost&) = delete;
 
     void Start(const Platform& platform, std::optional<InputScript> script);
-    // The script's input due now, the built-in player, then one engine step of `delta` seconds.
+    // The script's input due now, the built-in player, then one engine step of `delta` seconds (headless,
+    // with the player: several, one ending at each of its looks).
     void Frame(double delta);
     // False once the run's --seconds are played.
     bool Running() const;
@@ -61,6 +62,8 @@ public:
     Clock::time_point GameBuiltAt() const { return _gameBuilt; }
 
 private:
+    void BeforeStep();
+
     Options _options;
     Clock::time_point _started;
     Clock::time_point _gameBuilt;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/Subscription.hpp"
 #include "game/bot/BotAction.hpp"
 #include "game/bot/BotActuator.hpp"
 #include "game/bot/BotClock.hpp"
@@ -60,7 +61,10 @@ public:
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 
+    // Looks, and acts, when a look is due (see BotClock).
     void BeforeFrame();
+    // Game nanoseconds of the next look: a host stepping frames coarser than the looks ends one there.
+    int64_t NextLook() const;
 
     // The run so far, for the summary line.
     BotSummary Summary() const;
@@ -103,6 +107,11 @@ private:
     int _meteredLocation = -1;
     double _nextIncomeLine = IncomeLineSeconds;
     std::function<void(const BotAction&)> _listener;
+    // Every rise of the coin balance, from the first look on.
+    void WatchEarnings();
+    Subscription _balanceWatch;
+    double _lastBalance = 0;
+    double _earned = 0;
 };
 
 }  // namespace pv
