@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Lifetime.hpp"
 
 namespace pv {
@@ -14,7 +16,7 @@ class World;
 class Component {
 public:
     Component() = default;
-    virtual ~Component() = default;
+    virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -40,10 +42,15 @@ public:
 
 private:
     friend class GameObject;
+    friend class TypeIndex;
     friend class World;
 
     GameObject* _gameObject = nullptr;
     Lifetime _life;
+    // Its place among the components its world has had (the order added), and the world's type
+    // lists it is on.
+    std::uint64_t _serial = 0;
+    std::uint64_t _typeBits = 0;
     bool _started = false;
     // Whether the last call was OnEnable, so OnEnable and OnDisable always alternate.
     bool _enabledNotified = false;

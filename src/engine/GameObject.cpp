@@ -18,6 +18,7 @@ GameObject::~GameObject() {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    _world->TreeChanged();
     std::vector<EnableCheck> changed;
     RefreshHierarchy(changed);
     RunEnableChecks(changed);
@@ -56,6 +57,7 @@ void GameObject::SetSiblingIndex(std::size_t index) {
         std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
                     first + static_cast<std::ptrdiff_t>(index) + 1);
     }
+    if (index != from) _world->TreeChanged();
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {
@@ -82,7 +84,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
     _components.push_back(std::move(component));
+    _world->Attached(c);
     c.Awake();
+    // The engine's components enter their slots in Awake.
+    _world->ComponentsChanged();
     // Awake may have deactivated or destroyed the object; components are only freed at a flush.
     SyncEnabled(c);
 }

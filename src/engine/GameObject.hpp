@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/Component.hpp"
+#include "engine/ComponentSlots.hpp"
 #include "engine/Lifetime.hpp"
 #include "engine/Transform.hpp"
 
@@ -125,6 +127,8 @@ public:
     }
 
 private:
+    friend class ComponentIndex;
+    friend class TypeIndex;
     friend class World;
 
     // A component whose OnEnable/OnDisable may be due, with its life in case a callback before it
@@ -148,6 +152,11 @@ private:
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<std::unique_ptr<GameObject>> _children;
+    ComponentSlots _slots;
+    // Kept by the world between changes of the tree: the place among all objects, and among the live
+    // active ones (the draw walk's numbering), or kNoPlace.
+    std::uint32_t _order = 0;
+    std::uint32_t _place = 0;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

@@ -23,11 +23,13 @@ SortKey KeyOf(const DrawOrderWalk::Visit& v) {
     return v.KeyFor(SortingLayers::Ref().Order(), 0);
 }
 
+// Only the objects that carry colliders are looked at, in tree order, each placed as the draw walk
+// would place it: a touch costs the colliders, not the whole tree.
 void Collect(World& world, Vector2 point, std::uint32_t layerMask, std::vector<Hit>& hits) {
     std::uint32_t sequence = 0;
-    DrawOrderWalk::Run(world, [&](const DrawOrderWalk::Visit& v) {
+    std::vector<GameObject*> chain;
+    auto visit = [&](const DrawOrderWalk::Visit& v) {
         if (!v.parts || v.parts->collider.count == 0) return;
-        if (!ObjectLayers::InMask(v.object.Layer(), layerMask)) return;
         auto test = [&](Collider2D* c) {
             if (!c->Enabled() || !c->OverlapPoint(point, v.localToWorld)) return;
             hits.push_back({c, KeyOf(v), sequence++});
@@ -38,7 +40,10 @@ void Collect(World& world, Vector2 point, std::uint32_t layerMask, std::vector<H
             return;
         }
         for (Collider2D* c : v.object.GetComponents<Collider2D>()) test(c);
-    });
+    };
+    for (GameObject* object : world.TouchableObjects()) {
+        if (ObjectLayers::InMask(object->Layer(), layerMask)) DrawOrderWalk::Locate(*object, chain, visit);
+    }
 }
 
 }  // namespace

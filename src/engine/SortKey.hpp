@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/ComponentIndex.hpp"
 #include "engine/GameObject.hpp"
@@ -74,6 +75,33 @@ public:
         for (std::size_t i = 0; i < world.RootCount(); ++i)
             Walk(world.Root(i), none, kNoGroup, Matrix2D::Identity(), counter, visit);
         return counter;
+    }
+
+    // What Run would hand `visit` for one live, active object, found from its ancestors instead of a
+    // walk: the same groups, places and map, computed in the same order. `chain` is scratch.
+    template <class F>
+    static void Locate(GameObject& object, std::vector<GameObject*>& chain, F&& visit) {
+        chain.clear();
+        for (GameObject* o = &object; o; o = o->Parent()) chain.push_back(o);
+        SortKey groups;
+        std::uint32_t group = kNoGroup;
+        Matrix2D world = Matrix2D::Identity();
+        const ComponentIndex::Entry* parts = nullptr;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            GameObject& o = **it;
+            const std::uint32_t tree = World::PlaceOf(o);
+            world = world * o.GetTransform().LocalMatrix();
+            parts = ComponentIndex::Find(&o);
+            const SortingGroup* sortingGroup = parts ? ComponentIndex::First(o, parts->group) : nullptr;
+            if (!sortingGroup || !sortingGroup->Enabled()) continue;
+            if (groups.Depth() + 1 < SortKey::kMaxDepth) {
+                groups.Push({sortingGroup->SortingLayerOrder(), sortingGroup->SortingOrder(), tree});
+                group = tree;
+            } else {
+                WarnTooDeep(o);
+            }
+        }
+        visit(Visit{object, groups, group, World::PlaceOf(object), world, parts});
     }
 
 private:

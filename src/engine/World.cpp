@@ -54,6 +54,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     } else {
         _roots.push_back(std::move(object));
     }
+    TreeChanged();
     return ref;
 }
 
@@ -121,6 +122,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool keepWorldPosit
     (parent ? parent->_children : _roots).push_back(std::move(owned));
     object._parent = parent;
     t._parent = parent ? &parent->_transform : nullptr;
+    TreeChanged();
 
     if (keepWorldPosition) {
         t.SetPosition(position);
@@ -140,6 +142,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool keepWorldPosit
 void World::Destroy(GameObject& object) {
     if (object._destroyed) return;
     object._destroyRequested = true;
+    TreeChanged();
     std::vector<GameObject::EnableCheck> none;
     object.RefreshHierarchy(none);  // the active state is unchanged, so this collects nothing
     _pending.push_back({&object, nullptr, object.Life()});
@@ -148,6 +151,7 @@ void World::Destroy(GameObject& object) {
 void World::Destroy(Component& component) {
     if (component.IsDestroyed()) return;
     component._destroyRequested = true;
+    ComponentsChanged();
     _pending.push_back({nullptr, &component, component.Life()});
 }
 
@@ -189,6 +193,7 @@ void World::RemoveComponent(Component& c) {
     if (it == list.end()) return;
     std::unique_ptr<Component> dead = std::move(*it);
     list.erase(it);
+    ComponentsChanged();
 }
 
 void World::RemoveObject(GameObject& object) {
@@ -219,6 +224,7 @@ void World::RemoveObject(GameObject& object) {
     // Out of the tree first, freed after: a destructor that touches the tree finds it consistent.
     std::unique_ptr<GameObject> dead = std::move(*it);
     siblings.erase(it);
+    TreeChanged();
 }
 
 void World::CollectSubtree(GameObject& object, bool forDestroy, std::vector<Component*>& out) {
@@ -235,12 +241,57 @@ void World::CollectSubtree(GameObject& object, bool forDestroy, std::vector<Comp
     }
 }
 
-void World::CollectRunnable(GameObject& object) {
-    if (!object._activeInHierarchy || object._destroyed) return;
-    for (const auto& c : object._components) {
-        if (!c->_destroyRequested) _snapshot.push_back(c.get());
+void World::Attached(Component& c) {
+    c._serial = ++_serial;
+    _types.Added(c);
+    ComponentsChanged();
+}
+
+void World::Number(GameObject& object) const {
+    object._order = static_cast<std::uint32_t>(_all.size());
+    _all.push_back(&object);
+    if (object._activeInHierarchy && !object._destroyed) {
+        object._place = static_cast<std::uint32_t>(_live.size());
+        _live.push_back(&object);
+    } else {
+        object._place = kNoPlace;
     }
-    for (const auto& child : object._children) CollectRunnable(*child);
+    for (const auto& child : object._children) Number(*child);
+}
+
+void World::EnsureOrder() const {
+    if (!_orderDirty) return;
+    _all.clear();
+    _live.clear();
+    for (const auto& root : _roots) Number(*root);
+    ++_orderVersion;
+    _orderDirty = false;
+    _partsDirty = true;
+}
+
+void World::EnsureParts() const {
+    EnsureOrder();
+    if (!_partsDirty) return;
+    _runnable.clear();
+    _touchable.clear();
+    for (GameObject* object : _live) {
+        for (const auto& c : object->_components) {
+            if (!c->_destroyRequested) _runnable.push_back(c.get());
+        }
+        if (object->_slots.collider.count > 0) _touchable.push_back(object);
+    }
+    _partsDirty = false;
+}
+
+const std::vector<GameObject*>& World::TouchableObjects() const {
+    EnsureParts();
+    return _touchable;
+}
+
+const std::vector<TypeIndex::Member>& World::Indexed(int type, TypeIndex::Cast cast) const {
+    EnsureOrder();
+    if (!_types.Tracks(type)) _types.Track(type, cast, _all);
+    return _types.Members(type, _orderVersion);
 }
 
 void World::UpdateAll(float dt) {
@@ -249,8 +300,8 @@ void World::UpdateAll(float dt) {
         return;
     }
     FlagScope updating(_updating);
-    _snapshot.clear();
-    for (const auto& root : _roots) CollectRunnable(*root);
+    EnsureParts();
+    _snapshot.assign(_runnable.begin(), _runnable.end());
     for (Component* c : _snapshot) {
         if (!Runnable(*c)) continue;
         if (!c->_started) {
@@ -268,8 +319,8 @@ void World::LateUpdateAll(float dt) {
         return;
     }
     FlagScope updating(_updating);
-    _snapshot.clear();
-    for (const auto& root : _roots) CollectRunnable(*root);
+    EnsureParts();
+    _snapshot.assign(_runnable.begin(), _runnable.end());
     for (Component* c : _snapshot) {
         if (c->_started && Runnable(*c)) c->LateUpdate(dt);
     }
