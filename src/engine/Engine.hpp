@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
-#include "engine/DeviceClock.hpp"
 #include "engine/AnimatorSystem.hpp"
+#include "engine/DeviceClock.hpp"
 #include "engine/Input.hpp"
 #include "engine/PointerDispatcher.hpp"
 #include "engine/Random.hpp"
 #include "engine/Scheduler.hpp"
 #include "engine/Screen.hpp"
 #include "engine/TaskRunner.hpp"
-#include "engine/TweenManager.hpp"
 #include "engine/Time.hpp"
+#include "engine/TweenManager.hpp"
 #include "engine/World.hpp"
 
 namespace pv {

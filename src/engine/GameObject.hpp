@@ -152,11 +152,22 @@ private:
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<std::unique_ptr<GameObject>> _children;
+    // Marks this object's lists and its ancestors' for making again at the next read.
+    void Touch();
+    // Whether the object counts while its parent does (shown and not being destroyed).
+    bool Counts() const { return _activeSelf && !_destroyRequested; }
+    // Makes the subtree's lists again where they are stale.
+    void RefreshLists();
+
     ComponentSlots _slots;
-    // Kept by the world between changes of the tree: the place among all objects, and among the live
-    // active ones (the draw walk's numbering), or kNoPlace.
-    std::uint32_t _order = 0;
-    std::uint32_t _place = 0;
+    // The subtree's updatable components and touchable objects in world order, and how many of its
+    // objects are live, all as if this object were live; a parent's lists are its own part followed
+    // by its counting children's lists. A change below marks the path up to the top stale (an
+    // ancestor of a stale object is always stale), so a frame pays only for what changed.
+    std::vector<Component*> _flatComponents;
+    std::vector<GameObject*> _flatTouchable;
+    std::uint32_t _liveCount = 1;
+    bool _listsStale = true;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

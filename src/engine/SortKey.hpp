@@ -77,31 +77,40 @@ public:
         return counter;
     }
 
-    // What Run would hand `visit` for one live, active object, found from its ancestors instead of a
-    // walk: the same groups, places and map, computed in the same order. `chain` is scratch.
-    template <class F>
-    static void Locate(GameObject& object, std::vector<GameObject*>& chain, F&& visit) {
+    // The map Run hands the visit of a live, active object, found from its ancestors instead of a
+    // walk, multiplied in the same order so it is the same to the last bit. `chain` is scratch.
+    static Matrix2D LocalToWorld(GameObject& object, std::vector<GameObject*>& chain) {
         chain.clear();
         for (GameObject* o = &object; o; o = o->Parent()) chain.push_back(o);
+        Matrix2D world = Matrix2D::Identity();
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            world = world * (*it)->GetTransform().LocalMatrix();
+        return world;
+    }
+
+    // What Run would hand `visit` for one live, active object, found from its ancestors: the same
+    // groups, places and map.
+    template <class F>
+    static void Locate(GameObject& object, std::vector<GameObject*>& chain, F&& visit) {
+        const Matrix2D world = LocalToWorld(object, chain);
         SortKey groups;
         std::uint32_t group = kNoGroup;
-        Matrix2D world = Matrix2D::Identity();
         const ComponentIndex::Entry* parts = nullptr;
+        const World& w = object.GetWorld();
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             GameObject& o = **it;
-            const std::uint32_t tree = World::PlaceOf(o);
-            world = world * o.GetTransform().LocalMatrix();
             parts = ComponentIndex::Find(&o);
             const SortingGroup* sortingGroup = parts ? ComponentIndex::First(o, parts->group) : nullptr;
             if (!sortingGroup || !sortingGroup->Enabled()) continue;
             if (groups.Depth() + 1 < SortKey::kMaxDepth) {
+                const std::uint32_t tree = w.PlaceOf(o);
                 groups.Push({sortingGroup->SortingLayerOrder(), sortingGroup->SortingOrder(), tree});
                 group = tree;
             } else {
                 WarnTooDeep(o);
             }
         }
-        visit(Visit{object, groups, group, World::PlaceOf(object), world, parts});
+        visit(Visit{object, groups, group, w.PlaceOf(object), world, parts});
     }
 
 private:

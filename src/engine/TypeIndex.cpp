@@ -4,6 +4,7 @@
 
 #include "engine/Component.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/World.hpp"
 
 namespace pv {
 
@@ -19,15 +20,20 @@ void TypeIndex::Add(int type, Component& c, void* typed) {
     c._typeBits |= std::uint64_t{1} << type;
 }
 
-void TypeIndex::Track(int type, Cast cast, const std::vector<GameObject*>& objects) {
+void TypeIndex::TrackBelow(int type, const GameObject& object) {
+    const Cast cast = _types[static_cast<std::size_t>(type)].cast;
+    for (const auto& c : object._components) {
+        if (void* typed = cast(*c)) Add(type, *c, typed);
+    }
+    for (const auto& child : object._children) TrackBelow(type, *child);
+}
+
+void TypeIndex::Track(int type, Cast cast, const std::vector<std::unique_ptr<GameObject>>& roots) {
     if (_types.size() <= static_cast<std::size_t>(type)) _types.resize(static_cast<std::size_t>(type) + 1);
     _types[static_cast<std::size_t>(type)].cast = cast;
     _tracked |= std::uint64_t{1} << type;
-    for (GameObject* object : objects) {
-        for (const auto& c : object->_components) {
-            if (void* typed = cast(*c)) Add(type, *c, typed);
-        }
-    }
+    for (const auto& root : roots) TrackBelow(type, *root);
+    _types[static_cast<std::size_t>(type)].sorted = true;  // found in world order
 }
 
 void TypeIndex::Added(Component& c) {
@@ -43,23 +49,48 @@ void TypeIndex::Removed(Component& c) {
         auto it = std::find_if(t.members.begin(), t.members.end(),
                                [&](const Member& m) { return m.component == &c; });
         if (it == t.members.end()) continue;
-        *it = t.members.back();
-        t.members.pop_back();
-        t.sorted = false;
+        t.members.erase(it);
     }
     c._typeBits = 0;
 }
 
-const std::vector<TypeIndex::Member>& TypeIndex::Members(int type, std::uint64_t orderVersion) {
+void TypeIndex::Reordered() {
+    for (Type& t : _types) t.sorted = false;
+}
+
+// Each owner's path from the top as places among siblings; paths compare as the tree is walked
+// (an ancestor before what lies below it).
+void TypeIndex::Sort(std::vector<Member>& members) {
+    struct Keyed {
+        std::vector<std::uint32_t> path;
+        std::uint64_t serial;
+        Member member;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(members.size());
+    for (const Member& m : members) {
+        Keyed k{{}, m.component->_serial, m};
+        const GameObject* object = m.component->_gameObject;
+        for (const GameObject* o = object; o; o = o->_parent) {
+            const auto& siblings = o->_parent ? o->_parent->_children : o->_world->_roots;
+            std::uint32_t i = 0;
+            while (i < siblings.size() && siblings[i].get() != o) ++i;
+            k.path.push_back(i);
+        }
+        std::reverse(k.path.begin(), k.path.end());
+        keyed.push_back(std::move(k));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.path != b.path ? a.path < b.path : a.serial < b.serial;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i) members[i] = keyed[i].member;
+}
+
+const std::vector<TypeIndex::Member>& TypeIndex::Members(int type) {
     Type& t = _types[static_cast<std::size_t>(type)];
-    if (!t.sorted || t.sortedAt != orderVersion) {
-        std::sort(t.members.begin(), t.members.end(), [](const Member& a, const Member& b) {
-            const std::uint32_t oa = a.component->_gameObject->_order;
-            const std::uint32_t ob = b.component->_gameObject->_order;
-            return oa != ob ? oa < ob : a.component->_serial < b.component->_serial;
-        });
+    if (!t.sorted) {
+        Sort(t.members);
         t.sorted = true;
-        t.sortedAt = orderVersion;
     }
     return t.members;
 }

@@ -75,8 +75,8 @@ public:
     // The live, active objects that carry a collider, in tree order. Valid until the tree changes.
     const std::vector<GameObject*>& TouchableObjects() const;
     // A live, active object's place in tree order among the live, active objects (the draw walk's
-    // numbering), as of the last list read; kNoPlace for others.
-    static std::uint32_t PlaceOf(const GameObject& object) { return object._place; }
+    // numbering); kNoPlace for others.
+    std::uint32_t PlaceOf(const GameObject& object) const;
 
     // The same below a remembered list of top-level objects; gone ones are skipped.
     template <class T>
@@ -92,6 +92,7 @@ public:
 private:
     friend class Component;
     friend class GameObject;
+    friend class TypeIndex;
 
     // One Destroy request, kept in call order; exactly one of the pointers is set.
     struct Pending {
@@ -112,25 +113,17 @@ private:
         return !c._destroyRequested && !o._destroyed && (includeInactive || o._activeInHierarchy);
     }
 
-    // The lists go stale through these and are made again at the next read.
-    void TreeChanged() { _orderDirty = true; }
-    void ComponentsChanged() { _partsDirty = true; }
     void Attached(Component& c);
     void Forget(Component& c) { _types.Removed(c); }
-    void EnsureOrder() const;
-    void EnsureParts() const;
-    void Number(GameObject& object) const;
+    // The top level's lists, from the objects' own (see GameObject::RefreshLists).
+    void RefreshLists() const;
     const std::vector<TypeIndex::Member>& Indexed(int type, TypeIndex::Cast cast) const;
 
     // Before the objects, so a component freed with the last of them can still leave its lists.
     mutable TypeIndex _types;
-    mutable std::vector<GameObject*> _all;   // every object, tree order
-    mutable std::vector<GameObject*> _live;  // live and active, tree order
     mutable std::vector<Component*> _runnable;
     mutable std::vector<GameObject*> _touchable;
-    mutable std::uint64_t _orderVersion = 0;
-    mutable bool _orderDirty = true;
-    mutable bool _partsDirty = true;
+    mutable bool _listsStale = true;
     std::uint64_t _serial = 0;
 
     std::vector<std::unique_ptr<GameObject>> _roots;
