@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/Lifetime.hpp"
 
@@ -45,12 +46,26 @@ private:
     friend class TypeIndex;
     friend class World;
 
+    // Which passes a component of type T takes part in: the update pass when it has any of Start,
+    // Update or LateUpdate of its own (LateUpdate waits for Start), the late pass with LateUpdate.
+    static constexpr std::uint8_t kUpdatePass = 1;
+    static constexpr std::uint8_t kLatePass = 2;
+    template <class T>
+    static constexpr std::uint8_t PassesOf() {
+        constexpr bool start = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+        constexpr bool update = !std::is_same_v<decltype(&T::Update), void (Component::*)(float)>;
+        constexpr bool late = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)(float)>;
+        return static_cast<std::uint8_t>((start || update || late ? kUpdatePass : 0) |
+                                         (late ? kLatePass : 0));
+    }
+
     GameObject* _gameObject = nullptr;
     Lifetime _life;
     // Its place among the components its world has had (the order added), and the world's type
     // lists it is on.
     std::uint64_t _serial = 0;
     std::uint64_t _typeBits = 0;
+    std::uint8_t _passes = kUpdatePass | kLatePass;
     bool _started = false;
     // Whether the last call was OnEnable, so OnEnable and OnDisable always alternate.
     bool _enabledNotified = false;

@@ -103,10 +103,13 @@ void GameObject::Touch() {
 void GameObject::RefreshLists() {
     if (!_listsStale) return;
     _flatComponents.clear();
+    _flatLate.clear();
     _flatTouchable.clear();
     _liveCount = 1;
     for (const auto& c : _components) {
-        if (!c->_destroyRequested) _flatComponents.push_back(c.get());
+        if (c->_destroyRequested) continue;
+        if (c->_passes & Component::kUpdatePass) _flatComponents.push_back(c.get());
+        if (c->_passes & Component::kLatePass) _flatLate.push_back(c.get());
     }
     if (_slots.collider.count > 0) _flatTouchable.push_back(this);
     for (const auto& child : _children) {
@@ -115,6 +118,7 @@ void GameObject::RefreshLists() {
         if (!child->Counts()) continue;
         _flatComponents.insert(_flatComponents.end(), child->_flatComponents.begin(),
                                child->_flatComponents.end());
+        _flatLate.insert(_flatLate.end(), child->_flatLate.begin(), child->_flatLate.end());
         _flatTouchable.insert(_flatTouchable.end(), child->_flatTouchable.begin(),
                               child->_flatTouchable.end());
         _liveCount += child->_liveCount;

@@ -70,6 +70,7 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from pv::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->_passes = Component::PassesOf<T>();
         T& ref = *component;
         Attach(std::move(component));
         return ref;
@@ -165,6 +166,7 @@ private:
     // by its counting children's lists. A change below marks the path up to the top stale (an
     // ancestor of a stale object is always stale), so a frame pays only for what changed.
     std::vector<Component*> _flatComponents;
+    std::vector<Component*> _flatLate;
     std::vector<GameObject*> _flatTouchable;
     std::uint32_t _liveCount = 1;
     bool _listsStale = true;

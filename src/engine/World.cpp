@@ -256,11 +256,13 @@ void World::Attached(Component& c) {
 void World::RefreshLists() const {
     if (!_listsStale) return;
     _runnable.clear();
+    _runnableLate.clear();
     _touchable.clear();
     for (const auto& root : _roots) {
         root->RefreshLists();
         if (!root->Counts()) continue;
         _runnable.insert(_runnable.end(), root->_flatComponents.begin(), root->_flatComponents.end());
+        _runnableLate.insert(_runnableLate.end(), root->_flatLate.begin(), root->_flatLate.end());
         _touchable.insert(_touchable.end(), root->_flatTouchable.begin(), root->_flatTouchable.end());
     }
     _listsStale = false;
@@ -317,7 +319,7 @@ void World::LateUpdateAll(float dt) {
     }
     FlagScope updating(_updating);
     RefreshLists();
-    _snapshot.assign(_runnable.begin(), _runnable.end());
+    _snapshot.assign(_runnableLate.begin(), _runnableLate.end());
     for (Component* c : _snapshot) {
         if (c->_started && Runnable(*c)) c->LateUpdate(dt);
     }

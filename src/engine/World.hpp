@@ -122,6 +122,7 @@ private:
     // Before the objects, so a component freed with the last of them can still leave its lists.
     mutable TypeIndex _types;
     mutable std::vector<Component*> _runnable;
+    mutable std::vector<Component*> _runnableLate;
     mutable std::vector<GameObject*> _touchable;
     mutable bool _listsStale = true;
     std::uint64_t _serial = 0;

@@ -263,6 +263,32 @@ TEST_F(WorldIndexTest, ChangesDuringAnUpdateReachTheListsInOrder) {
         "hidden.Enable actor.Update late.Update hidden.Update host.Update newcomer.Update child.Update");
 }
 
+// Components without update hooks of their own stay out of the passes; one with only LateUpdate
+// still waits for the update pass to start it, and one whose base has the hook takes part.
+TEST_F(WorldIndexTest, PassesFollowTheHooksATypeHasOfItsOwn) {
+    struct LateOnly : Component {
+        explicit LateOnly(CallLog& log) : log(log) {}
+        void LateUpdate(float) override { log.calls.push_back("late"); }
+        CallLog& log;
+    };
+    struct Plain : Component {};
+    struct FromBase : LateOnly {
+        using LateOnly::LateOnly;
+    };
+    GameObject& o = world.CreateObject("o");
+    o.AddComponent<Plain>();
+    o.AddComponent<LateOnly>(log);
+    world.LateUpdateAll(0.1f);
+    EXPECT_EQ(log.Take(), "");  // not started yet
+    world.UpdateAll(0.1f);
+    o.AddComponent<FromBase>(log);
+    world.LateUpdateAll(0.1f);
+    EXPECT_EQ(log.Take(), "late");
+    world.UpdateAll(0.1f);
+    world.LateUpdateAll(0.1f);
+    EXPECT_EQ(log.Take(), "late late");
+}
+
 // Moving a touchable object to another parent changes its layer's camera-free reach and its place
 // in the draw order; the kept lists follow both.
 TEST_F(WorldIndexTest, ReparentingAcrossLayersAndGroupsMovesTheHits) {
