@@ -15,7 +15,7 @@ def stretchy(w, h, body):
 
 def plate():
     # 300x80: the dark backing of a counter, so white figures read on sky, grass and sand alike.
-    return g(rect(4, 4, 292, 72, "ink", 36, 'fill-opacity="0.82"'), line(4)) + stroke_only(
+    return g(rect(4, 4, 292, 72, "ink", 36, 'fill-opacity="0.96"'), line(4)) + stroke_only(
         "M36 16H180", "cream", 5, 'stroke-opacity="0.25"'
     )
 

@@ -16,6 +16,15 @@ def value_row():
     return g(rect(4, 4, 552, 88, "sand", 28, 'fill-opacity="0.45"'), line(3))
 
 
+def prize_tile():
+    # 560x180: the plate the amount just paid pops up on, over everything.
+    return (
+        g(rect(6, 14, 548, 160, "ink", 56, 'fill-opacity="0.35"'))
+        + g(rect(6, 6, 548, 160, "plum", 56), line(6))
+        + stroke_only("M60 34H300", "cream", 10, 'stroke-opacity="0.45"')
+    )
+
+
 def switch_track():
     # 360x90: the groove the one/max indicator slides in.
     return g(rect(4, 8, 352, 76, "ink", 38, 'fill-opacity="0.18"')) + g(
@@ -74,6 +83,7 @@ def egg():
 
 def write_all(out):
     yield "ui/windows/row.svg", stretchy(560, 96, value_row())
+    yield "ui/windows/prize_tile.svg", stretchy(560, 180, prize_tile())
     yield "ui/windows/switch_track.svg", stretchy(360, 90, switch_track())
     yield "ui/windows/switch_knob.svg", stretchy(170, 80, switch_knob())
     yield "ui/windows/slot.svg", svg(100, 100, slot(True))

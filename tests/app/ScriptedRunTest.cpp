@@ -130,7 +130,7 @@ TEST_F(ScriptedRunTest, OfflineEarningsFollowTheHoursAwayThroughClockJumps) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     // Each check: "Can claim", "Last visited", "Hours since last sessions", "Reward: short (Max possible:
-    // short)", "Reward: plain".
+    // short)", "Reward: plain"; an offer adds the window's own reading of the reward after them.
     std::vector<std::vector<std::string>> checks;
     std::istringstream in(r.output);
     for (std::string line; std::getline(in, line);) {
@@ -150,7 +150,7 @@ TEST_F(ScriptedRunTest, OfflineEarningsFollowTheHoursAwayThroughClockJumps) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const std::vector<std::string>& c = checks[static_cast<size_t>(i)];
-        ASSERT_EQ(c.size(), 5u);
+        ASSERT_GE(c.size(), 5u);
         EXPECT_EQ(c[0], std::string("Can claim: ") + expected[i].claim);
         EXPECT_EQ(c[2], std::string("Hours since last sessions: ") + expected[i].hours);
         const double max = std::stod(c[3].substr(c[3].find("(Max possible: ") + 15));

@@ -21,7 +21,6 @@
 #include "game/world/LevelLoader.hpp"
 #include "game/world/LocationModule.hpp"
 #include "game/world/Stage.hpp"
-#include "game/world/RankClaimStandIn.hpp"
 #include "game/world/TutorialStandIn.hpp"
 
 namespace pv {
@@ -79,8 +78,6 @@ GameBoot::GameBoot(Engine& engine) {
     _manager = &root.AddComponent<GameManager>(std::move(setup));
     // Until the first-time tutorial exists, its steps are marked as the player reaches them.
     if (_manager->tutorialModule == nullptr) root.AddComponent<TutorialStandIn>();
-    // Until the rank-up window exists, a waiting rank-up is claimed at once.
-    root.AddComponent<RankClaimStandIn>();
 }
 
 GameBoot::~GameBoot() { RemoteConfigModule::OnDefaultsRefused = nullptr; }

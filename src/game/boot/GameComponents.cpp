@@ -4,6 +4,10 @@
 #include "game/interface/hud/HudComponents.hpp"
 #include "game/interface/scroll/ScrollComponents.hpp"
 #include "game/interface/windows/BirdDrawComponents.hpp"
+#include "game/interface/windows/ManagerWindowComponents.hpp"
+#include "game/interface/windows/MissionsWindowComponents.hpp"
+#include "game/interface/windows/RankUpComponents.hpp"
+#include "game/interface/windows/RewardWindowComponents.hpp"
 #include "game/interface/windows/UpgradeWindowComponents.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
 #include "game/services/ServiceComponents.hpp"
@@ -27,6 +31,14 @@ void RegisterGameComponents() {
     RegisterUpgradeWindowComponents();
     // The bird draw: the egg, the cards and their window.
     RegisterBirdDrawComponents();
+    // The rank-up window, the unlock celebration and the rating card.
+    RegisterRankUpComponents();
+    // The stage manager and school manager windows.
+    RegisterManagerWindowComponents();
+    // The booster and missions windows.
+    RegisterMissionsWindowComponents();
+    // The airship's prize and the offline bonus.
+    RegisterRewardWindowComponents();
 }
 
 void ResetComponentStatics() {
@@ -36,6 +48,10 @@ void ResetComponentStatics() {
     ResetWindowStatics();
     ResetUpgradeWindowStatics();
     ResetBirdDrawStatics();
+    ResetRankUpStatics();
+    ResetManagerWindowStatics();
+    ResetMissionsWindowStatics();
+    ResetRewardWindowStatics();
 }
 
 }  // namespace pv

@@ -263,6 +263,7 @@ std::vector<RemoteVariableInfo> RemoteVariables() {
         "ranks_experience", &ExperienceModule::_ranksExperience, "pv::ExperienceModule", "_ranksExperience",
         true, BalanceCheck<std::vector<std::vector<double>>>(&BalanceValidation::RanksExperience)));
     AppendRewardRemoteVariables(variables);
+    AppendInterfaceRemoteVariables(variables);
     AppendWorldRemoteVariables(variables);
     AppendMissionRemoteVariables(variables);
     return variables;

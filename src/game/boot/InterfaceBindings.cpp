@@ -11,13 +11,21 @@
 #include "game/interface/hud/CurrencyDisplay.hpp"
 #include "game/interface/hud/InterfacePosition.hpp"
 #include "game/interface/hud/RankDisplay.hpp"
+#include "game/interface/windows/AirshipWindow.hpp"
 #include "game/interface/windows/BirdCardDisplay.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
+#include "game/interface/windows/BoosterWindow.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
+#include "game/interface/windows/IMissions.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/interface/windows/InterfaceWindow.hpp"
 #include "game/interface/windows/LoadingScreen.hpp"
+#include "game/interface/windows/MissionsWindow.hpp"
+#include "game/interface/windows/OfflineBonusWindow.hpp"
+#include "game/interface/windows/RankUpWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
+#include "game/interface/windows/SchoolManagerWindow.hpp"
+#include "game/interface/windows/StageManagerWindow.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/CameraSettingsModule.hpp"
@@ -59,11 +67,35 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "ReceptionUpgradeWindow", "pv::ReceptionUpgradeWindow"));
     out.push_back(ModuleRef(&BoosterButton::_boosterModule, "BoosterModule", "_boosterModule",
                             "BoosterButton", "pv::BoosterButton"));
+    // Manager windows.
+    out.push_back(ModuleRef(&ManagerWindowBase::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "ManagerWindowBase", "pv::ManagerWindowBase"));
     // Bird draw.
     out.push_back(ModuleRef(&BirdDrawWindow::_birdsModule, "BirdsModule", "_birdsModule", "BirdDrawWindow",
                             "pv::BirdDrawWindow"));
     out.push_back(ModuleRef(&BirdCardDisplay::_birdsModule, "BirdsModule", "_birdsModule", "BirdCardDisplay",
                             "pv::BirdCardDisplay"));
+    // Booster and missions windows.
+    out.push_back(ModuleRef(&BoosterWindow::_boosterModule, "BoosterModule", "_boosterModule",
+                            "BoosterWindow", "pv::BoosterWindow"));
+    out.push_back(ModuleRef(&MissionsWindow::_missionsModule, "MissionsModule", "_missionsModule",
+                            "MissionsWindow", "pv::MissionsWindow"));
+    out.push_back(ModuleRef(&MissionsWindow::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "MissionsWindow", "pv::MissionsWindow"));
+    out.push_back(ModuleRef(&MissionsWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "MissionsWindow", "pv::MissionsWindow"));
+    // Rank-up.
+    out.push_back(ModuleRef(&RankUpWindow::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "RankUpWindow", "pv::RankUpWindow"));
+    out.push_back(ModuleRef(&RankUpWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "RankUpWindow", "pv::RankUpWindow"));
+    // The airship's prize and the offline bonus.
+    out.push_back(ModuleRef(&AirshipWindow::_experienceModule, "ExperienceModule", "_experienceModule",
+                            "AirshipWindow", "pv::AirshipWindow"));
+    out.push_back(ModuleRef(&AirshipWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "AirshipWindow", "pv::AirshipWindow"));
+    out.push_back(ModuleRef(&OfflineBonusWindow::_currencyModule, "CurrencyModule", "_currencyModule",
+                            "OfflineBonusWindow", "pv::OfflineBonusWindow"));
 }
 
 void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
@@ -97,6 +129,29 @@ void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {
         H::OnGameReady, "OpenReceptionUpgradeButton", "OnGameReady"));
     out.push_back(ObjectListener<BoosterButton, &BoosterButton::OnGameReady>(H::OnGameReady, "BoosterButton",
                                                                              "OnGameReady"));
+    // Manager windows.
+    out.push_back(ObjectListener<SchoolManagerWindow, &SchoolManagerWindow::OnGameReady>(
+        H::OnGameReady, "SchoolManagerWindow", "OnGameReady"));
+    out.push_back(ObjectListener<StageManagerWindow, &StageManagerWindow::OnGameReady>(
+        H::OnGameReady, "StageManagerWindow", "OnGameReady"));
+    // Booster and missions windows.
+    out.push_back(ObjectListener<BoosterWindow, &BoosterWindow::OnGameReady>(H::OnGameReady, "BoosterWindow",
+                                                                             "OnGameReady"));
+    out.push_back(ObjectListener<MissionsWindow, &MissionsWindow::OnGameReady>(
+        H::OnGameReady, "MissionsWindow", "OnGameReady"));
+    // The offline bonus's window.
+    out.push_back(ObjectListener<OfflineBonusWindow, &OfflineBonusWindow::OnInit>(
+        H::OnRemoteVariablesInitialized, "OfflineBonusWindow", "OnInit"));
+    // Rank-up.
+    out.push_back(ObjectListener<RankUpWindow, &RankUpWindow::BindEvents>(H::OnGameReady, "RankUpWindow",
+                                                                          "BindEvents"));
+    out.push_back(ObjectListener<RankUpWindow, &RankUpWindow::OnLocationReady>(
+        H::OnLocationReady, "RankUpWindow", "OnLocationReady"));
+}
+
+void AppendInterfaceRemoteVariables(std::vector<RemoteVariableInfo>& out) {
+    out.push_back(RemoteVar("rank_up_rewards_params", &RankUpWindow::_rewardParams, "pv::RankUpWindow",
+                            "_rewardParams"));
 }
 
 }  // namespace pv

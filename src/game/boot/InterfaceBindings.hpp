@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/GameTables.hpp"
+#include "game/core/RemoteVariable.hpp"
 
 namespace pv {
 
@@ -10,5 +11,6 @@ namespace pv {
 // interface adds its own here. Their call order comes from HookOrder.cpp like every other row.
 void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out);
 void AppendInterfaceListeners(std::vector<HookListenerInfo>& out);
+void AppendInterfaceRemoteVariables(std::vector<RemoteVariableInfo>& out);
 
 }  // namespace pv

@@ -8,6 +8,8 @@
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/IGlobalBooster.hpp"
+#include "game/interface/windows/AirshipWindow.hpp"
+#include "game/interface/windows/MissionsWindow.hpp"
 #include "game/progression/Mission.hpp"
 #include "game/progression/MissionsModule.hpp"
 #include "game/services/AnalyticsModule.hpp"
@@ -37,10 +39,6 @@ void AppendServiceReferences(std::vector<ModuleReferenceInfo>& out) {
                             "pv::FlyingSchool"));
     out.push_back(ModuleRef(&WorldFeedback::_vibrationsModule, "VibrationsModule", "_vibrationsModule",
                             "WorldFeedback", "pv::WorldFeedback"));
-    out.push_back(ModuleRef(&MissionsModule::_currencyModule, "CurrencyModule", "_currencyModule",
-                            "MissionsModule", "pv::MissionsModule"));
-    out.push_back(ModuleRef(&MissionsModule::_experienceModule, "ExperienceModule", "_experienceModule",
-                            "MissionsModule", "pv::MissionsModule"));
     out.push_back(ModuleRef(&Mission::_referenceModule, "ReferenceModule", "_referenceModule", "Mission",
                             "pv::Mission"));
     out.push_back(ModuleRef(&Mission::_experienceModule, "ExperienceModule", "_experienceModule", "Mission",
@@ -59,6 +57,8 @@ void AppendRewardRemoteVariables(std::vector<RemoteVariableInfo>& out) {
         RemoteVar("offline_bonus_max_hours", &OfflineBonus::_maxHours, "pv::OfflineBonus", "_maxHours"));
     out.push_back(RemoteVar("offline_bonus_min_seconds", &OfflineBonus::_minSeconds, "pv::OfflineBonus",
                             "_minSeconds"));
+    out.push_back(RemoteVar("airship_rewards_params", &AirshipWindow::_rewardParams, "pv::AirshipWindow",
+                            "_rewardParams"));
     out.push_back(
         RemoteVar("booster_minutes", &BoosterModule::minutesToAdd, "pv::BoosterModule", "minutesToAdd"));
 }
@@ -66,8 +66,8 @@ void AppendRewardRemoteVariables(std::vector<RemoteVariableInfo>& out) {
 void AppendMissionRemoteVariables(std::vector<RemoteVariableInfo>& out) {
     out.push_back(
         RemoteVar("missions", &MissionsModule::_missionsConfigs, "pv::MissionsModule", "_missionsConfigs"));
-    out.push_back(RemoteVar("missions_reward_percentage", &MissionsModule::_missionsRewardPercentage,
-                            "pv::MissionsModule", "_missionsRewardPercentage"));
+    out.push_back(RemoteVar("missions_reward_percentage", &MissionsWindow::_missionsRewardPercentage,
+                            "pv::MissionsWindow", "_missionsRewardPercentage"));
 }
 
 }  // namespace pv

@@ -25,8 +25,19 @@ Bot::Bot(Engine& engine, BotSettings settings)
 Bot::~Bot() = default;
 
 bool Bot::Shop() {
-    const BotAction action = _policy.Choose(_world.Observe());
+    BotObservation seen = _world.Observe();
+    // Between visits to the booster window the booster is out of mind, so the rest of the shop goes on.
+    if (_engine.GetTime().GameTime() < _nextBoosterVisit) seen.booster.present = false;
+    const BotAction action = _policy.Choose(seen);
     if (!action) return false;
+    // Missions and the booster go through their windows too.
+    if (BotRewardErrand::Handles(action.kind)) {
+        const double now = _engine.GetTime().GameTime();
+        if (!BotRewardErrand::Possible(action, _world)) return false;
+        if (action.kind == BotActionKind::GlobalBooster) _nextBoosterVisit = now + BoosterPause;
+        _rewardErrand = std::make_unique<BotRewardErrand>(action);
+        return true;
+    }
     // What has a window is bought through it, one tap at a time.
     if (BotErrand::Possible(action, _world)) {
         // A bird waiting for a finger is served first; the window can wait a moment, not for ever.
@@ -77,14 +88,33 @@ void Bot::RunErrand(double now) {
     _errand.reset();
 }
 
+void Bot::RunRewardErrand(double now) {
+    if (!_clock.TapDue(now)) return;
+    bool tapped = false;
+    BotAction done;
+    const BotRewardErrand::Status status = _rewardErrand->Step(_world, _actuator, now, tapped, done);
+    if (tapped) _clock.Tapped(now);
+    if (done) Record(done);
+    if (status == BotRewardErrand::Status::Busy) return;
+    if (status == BotRewardErrand::Status::Failed) {
+        ++_stats.failed;
+        if (_rewardErrand->Action().kind == BotActionKind::GlobalBooster)
+            _nextBoosterVisit = now + BoosterPauseAfterFailure;
+    }
+    _rewardErrand.reset();
+}
+
 void Bot::BeforeFrame() {
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
     // The bird draw comes in front of everything, a purchase's window included: a person plays it
-    // through, one tap at a time, before going on.
-    if (const BirdDrawWindow* draw = _world.DrawWindow(); draw != nullptr && draw->IsOpen()) {
+    // through, one tap at a time, before going on. So are the airship's prize and the offline bonus
+    // (the egg, then the video), which may come in front of the draw itself.
+    const bool prizeInFront = _rewards.WindowInFront();
+    if (const BirdDrawWindow* draw = _world.DrawWindow();
+        prizeInFront || (draw != nullptr && draw->IsOpen())) {
         if (_clock.TapDue(now))
-            if (const GameObject* target = _world.FindDrawTap()) {
+            if (const GameObject* target = prizeInFront ? _rewards.FindWindowTap() : _world.FindDrawTap()) {
                 _actuator.Tap(*target);
                 ++_stats.taps;
                 _clock.Tapped(now);
@@ -92,8 +122,24 @@ void Bot::BeforeFrame() {
         _strayWindowSince = -1;
         return;
     }
+    // A rank-up, the rating card after it or a new school's pack is answered first, by taps.
+    if (_rankUp.IsShowing()) {
+        if (_clock.TapDue(now))
+            if (GameObject* target = _rankUp.FindTap()) {
+                _actuator.Tap(*target);
+                ++_stats.taps;
+                if (_rankUp.IsClaim(*target)) ++_stats.done[BotActionKind::ClaimRank];
+                _clock.Tapped(now);
+            }
+        _strayWindowSince = -1;
+        return;
+    }
     if (_errand) {
         RunErrand(now);
+        return;
+    }
+    if (_rewardErrand) {
+        RunRewardErrand(now);
         return;
     }
     // A window left open (one the game opened, or an errand gave up on) is closed with the back key
@@ -112,7 +158,11 @@ void Bot::BeforeFrame() {
         if (Shop()) return;  // one action a frame
     }
     if (_clock.TapDue(now)) {
-        if (const GameObject* target = _world.FindTap()) {
+        if (const GameObject* ship = _rewards.FindAirshipTap()) {
+            _actuator.Tap(*ship);
+            ++_stats.taps;
+            _clock.Tapped(now);
+        } else if (const GameObject* target = _world.FindTap()) {
             _actuator.Tap(*target);
             ++_stats.taps;
             _clock.Tapped(now);

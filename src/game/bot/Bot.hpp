@@ -8,6 +8,9 @@
 #include "game/bot/BotClock.hpp"
 #include "game/bot/BotErrand.hpp"
 #include "game/bot/BotPolicy.hpp"
+#include "game/bot/BotRewardErrand.hpp"
+#include "game/bot/BotRankUp.hpp"
+#include "game/bot/BotRewards.hpp"
 #include "game/bot/BotSummary.hpp"
 #include "game/bot/BotWorld.hpp"
 
@@ -44,6 +47,9 @@ public:
     static constexpr double StrayWindowSeconds = 3.0;
     // Looks at the shop that put off a window for a waiting bird, at most this many in a row.
     static constexpr int MaxDeferredShops = 8;
+    // Game seconds between visits to the booster window, and after one that added no time.
+    static constexpr double BoosterPause = 15.0;
+    static constexpr double BoosterPauseAfterFailure = 120.0;
 
     explicit Bot(Engine& engine, BotSettings settings = {});
     ~Bot();
@@ -63,8 +69,11 @@ private:
     void Record(const BotAction& action);
     // The errand under way: one step when a tap is due.
     void RunErrand(double now);
+    void RunRewardErrand(double now);
 
     std::unique_ptr<BotErrand> _errand;
+    std::unique_ptr<BotRewardErrand> _rewardErrand;
+    double _nextBoosterVisit = 0;
     double _errandStart = 0;
     int _deferredShops = 0;
     // Since when a window has been open that no errand of ours opened.
@@ -73,7 +82,9 @@ private:
     Engine& _engine;
     BotWorld _world;
     BotActuator _actuator;
+    BotRankUp _rankUp{_world};
     BotPolicy _policy;
+    BotRewards _rewards{_world};
     BotClock _clock;
     BotStats _stats;
 };

@@ -9,17 +9,14 @@
 #include "engine/Engine.hpp"
 #include "engine/TapPoint.hpp"
 #include "engine/Transform.hpp"
+#include "game/bot/BotRankUp.hpp"
 #include "game/bot/BotWorld.hpp"
-#include "game/economy/BoosterModule.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/economy/NestsMath.hpp"
 #include "game/economy/ReceptionMath.hpp"
 #include "game/interface/scroll/StageScroll.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
-#include "game/progression/MissionsModule.hpp"
-#include "game/sdk/MVXRewardedAds.hpp"
-#include "game/services/SDKManager.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/ManagerViewBase.hpp"
@@ -117,19 +114,19 @@ bool BotActuator::Perform(const BotAction& action) {
         case BotActionKind::None:
             return false;
         case BotActionKind::ClaimRank: {
+            // The rank-up window takes the claim (Bot taps it there); a window closed unclaimed comes
+            // back with a tap on the HUD's rank badge. With the window on its way there is nothing to tap.
             ExperienceModule* ranks = _world.Ranks();
             if (ranks == nullptr || !ranks->IsWaitingForClaim()) return false;
-            ranks->RankUp();
-            return true;
+            GameObject* badge = BotRankUp(_world).Badge();
+            return badge == nullptr || TapButton(badge);
         }
         case BotActionKind::ActivateBooster: {
+            // Where the level has no manager window: the booster's button on the manager's badge.
             if (manager == nullptr || !manager->IsUnlocked() || !manager->CanActivateBooster()) return false;
-            // The booster's button on the manager's badge.
             const ManagerViewBase* badge = manager->GetGameObject().GetComponent<ManagerViewBase>();
-            if (const GameObject* button = badge != nullptr ? badge->activateBoosterButton.Object() : nullptr)
-                return PressOrBringIntoView(*button);
-            manager->ActivateBooster();
-            return true;
+            const GameObject* button = badge != nullptr ? badge->activateBoosterButton.Object() : nullptr;
+            return button != nullptr && PressOrBringIntoView(*button);
         }
         case BotActionKind::UnlockStage:
             if (stage == nullptr || stage->IsUnlocked() || !stage->CanUnlockForCurrencies()) return false;
@@ -162,45 +159,16 @@ bool BotActuator::Perform(const BotAction& action) {
         }
         case BotActionKind::UpgradeSchool:
             return upgrade(_world.SchoolMath());
-        case BotActionKind::HireManager: {
-            ExperienceModule* ranks = _world.Ranks();
-            if (manager == nullptr || manager->IsUnlocked() || ranks == nullptr ||
-                ranks->Rank() < manager->Params().unlockRank)
-                return false;
-            if (!Spend(manager->Params().hirePrice)) return false;
-            manager->Unlock();
-            return true;
-        }
+        // Hired and upgraded only in the manager windows (BotManagerErrand); a level without them
+        // offers no way to buy them.
+        case BotActionKind::HireManager:
         case BotActionKind::UpgradeManager:
-            if (manager == nullptr || !manager->IsUnlocked() || manager->IsMaxed()) return false;
-            if (!Spend(manager->UpgradePrice())) return false;
-            manager->Upgrade();
-            return true;
-        // The missions window's start and claim buttons, and the booster window's advert, until those
-        // windows exist: the operations their buttons will run.
-        case BotActionKind::StartMission: {
-            MissionsModule* missions = _world.Missions();
-            if (missions == nullptr || !missions->HasMissions() || MissionsModule::IsStarted() ||
-                missions->CompletedAllMissions())
-                return false;
-            missions->StartMission();
-            return MissionsModule::IsStarted();
-        }
-        case BotActionKind::ClaimMission: {
-            MissionsModule* missions = _world.Missions();
-            return missions != nullptr && missions->ClaimAndPay();
-        }
-        case BotActionKind::GlobalBooster: {
-            BoosterModule* booster = _world.Booster();
-            if (booster == nullptr || BoosterModule::minutesToAdd <= 0 || !MVXRewardedAds::IsReady())
-                return false;
-            // One advert at a time: the card takes a few seconds, and one closed early pays nothing.
-            const double now = _engine.GetTime().GameTime();
-            if (now - _lastBoosterAdvert < BoosterAdvertPause) return false;
-            _lastBoosterAdvert = now;
-            SDKManager::ShowGlobalBoosterRewarded([booster] { booster->AddTime(); });
-            return true;
-        }
+            return false;
+        // Only through their windows (BotRewardErrand).
+        case BotActionKind::StartMission:
+        case BotActionKind::ClaimMission:
+        case BotActionKind::GlobalBooster:
+            return false;
         case BotActionKind::BuyLocation: {
             Location* location = _world.LocationAt(action.target);
             Map* map = _world.GetMap();

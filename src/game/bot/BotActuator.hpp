@@ -36,12 +36,8 @@ private:
     bool PressOrBringIntoView(const GameObject& button);
     bool DrawKind(int stage);
 
-    // Game seconds the bot waits after asking for a booster advert before it asks again.
-    static constexpr double BoosterAdvertPause = 15.0;
-
     Engine& _engine;
     BotWorld& _world;
-    double _lastBoosterAdvert = -1e9;
 };
 
 }  // namespace pv

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.hpp"
 #include "game/bot/BotActuator.hpp"
+#include "game/bot/BotManagerErrand.hpp"
 #include "game/bot/BotWorld.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/economy/UpgradableElementMath.hpp"
@@ -37,9 +38,14 @@ B* FindButton(const BotWorld& world, Match match) {
 
 }  // namespace
 
+BotErrand::BotErrand(BotAction action, Hooks hooks) : _action(action), _hooks(std::move(hooks)) {
+    if (BotManagerErrand::Handles(action.kind)) _manager = std::make_shared<BotManagerErrand>(action, _hooks);
+}
+
 bool BotErrand::Handles(BotActionKind kind) {
-    return kind == BotActionKind::UpgradeNests || kind == BotActionKind::UpgradeDesk ||
-           kind == BotActionKind::UpgradeSchool || kind == BotActionKind::DrawKind;
+    return BotManagerErrand::Handles(kind) || kind == BotActionKind::UpgradeNests ||
+           kind == BotActionKind::UpgradeDesk || kind == BotActionKind::UpgradeSchool ||
+           kind == BotActionKind::DrawKind;
 }
 
 BotErrand::Parts BotErrand::Find(const BotAction& action, const BotWorld& world) {
@@ -92,6 +98,7 @@ BotErrand::Parts BotErrand::Find(const BotAction& action, const BotWorld& world)
 }
 
 bool BotErrand::Possible(const BotAction& action, const BotWorld& world) {
+    if (BotManagerErrand::Handles(action.kind)) return BotManagerErrand::Possible(action, world);
     const Parts parts = Find(action, world);
     return Handles(action.kind) && parts.openButton != nullptr && parts.window != nullptr &&
            parts.math != nullptr && parts.price != nullptr && parts.window->ExitButton() != nullptr;
@@ -104,6 +111,7 @@ BotErrand::Status BotErrand::Wait(double now, double limit) {
 
 BotErrand::Status BotErrand::Step(BotWorld& world, BotActuator& hands, double now, bool& tapped) {
     tapped = false;
+    if (_manager) return _manager->Step(world, hands, now, tapped);
     const Parts parts = Find(_action, world);
     if (parts.openButton == nullptr || parts.window == nullptr || parts.math == nullptr ||
         parts.price == nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "game/bot/BotAction.hpp"
 
@@ -8,6 +9,7 @@ namespace pv {
 
 class ActionButton;
 class BotActuator;
+class BotManagerErrand;
 class BotWorld;
 class CurrencyButton;
 class GameObject;
@@ -22,7 +24,8 @@ class BotErrand {
 public:
     enum class Status { Busy, Done, Failed };
 
-    // Upgrades of the nests, a desk or the school, and a desk's next bird kind.
+    // Upgrades of the nests, a desk or the school, and a desk's next bird kind; a manager's hire,
+    // upgrade and booster go through its window (BotManagerErrand).
     static bool Handles(BotActionKind kind);
 
     struct Hooks {
@@ -33,7 +36,7 @@ public:
         std::function<bool(const BotAction&)> again;
     };
 
-    BotErrand(BotAction action, Hooks hooks) : _action(action), _hooks(std::move(hooks)) {}
+    BotErrand(BotAction action, Hooks hooks);
 
     // One step. `tapped` is set when the step put a finger on the screen.
     Status Step(BotWorld& world, BotActuator& hands, double now, bool& tapped);
@@ -58,6 +61,7 @@ private:
 
     BotAction _action;
     Hooks _hooks;
+    std::shared_ptr<BotManagerErrand> _manager;
     Phase _phase = Phase::Open;
     double _since = -1;
     int _countBefore = 0;

@@ -27,6 +27,7 @@ const std::vector<HookOrderRow>& HookListenerOrder() {
         {H::OnLocationReady, "SchoolManagerView", "RefreshState"},
         {H::OnLocationReady, "StageManagerView", "SetLevel"},
         {H::OnLocationReady, "StageManagerView", "RefreshState"},
+        {H::OnLocationReady, "RankUpWindow", "OnLocationReady"},
 
         {H::OnLocationDestroy, "Bird", "OnLocationDestroy"},
         {H::OnLocationDestroy, "BirdsSpawner", "OnLocationDestroy"},
@@ -70,11 +71,11 @@ const std::vector<HookOrderRow>& HookListenerOrder() {
 
 const std::vector<ModuleOrderRow>& ModuleOrder() {
     static const std::vector<ModuleOrderRow> rows = {
-        {"BirdsModule", true},          {"AudioModule", true},       {"ReferenceModule", true},
-        {"TutorialModule", true},       {"LocationModule", true},    {"InterfaceModule", true},
-        {"RemoteConfigModule", false},  {"AnalyticsModule", false},  {"BoosterModule", false},
+        {"BirdsModule", true},           {"AudioModule", true},      {"ReferenceModule", true},
+        {"TutorialModule", true},        {"LocationModule", true},   {"InterfaceModule", true},
+        {"RemoteConfigModule", false},   {"AnalyticsModule", false}, {"BoosterModule", false},
         {"CameraSettingsModule", false}, {"CurrencyModule", false},  {"ExperienceModule", false},
-        {"VibrationsModule", false},    {"MissionsModule", false},
+        {"VibrationsModule", false},     {"MissionsModule", false},
     };
     return rows;
 }

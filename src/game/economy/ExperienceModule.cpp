@@ -126,6 +126,10 @@ void ExperienceModule::AddExperience(double amount) {
     }
 }
 
+void ExperienceModule::RefreshWaitingForClaim() {
+    _isWaitingForClaim = !IsMaxRank() && Experience() >= CurrentRankThreshold();
+}
+
 void ExperienceModule::RankUp() {
     const int maxRank = MaxRank();
     if (maxRank > 0 && Rank() >= maxRank) {

@@ -60,6 +60,10 @@ public:
 
     // Ignores non-positive amounts, amounts while a rank-up waits and amounts at the highest rank.
     void AddExperience(double amount);
+    // A location became current: the waiting flag follows that location's own experience, so a rank-up
+    // it earned before (the game closed with it waiting, or it was left unclaimed) waits again, and one
+    // left in another location does not hold back this one's experience. Raises no event.
+    void RefreshWaitingForClaim();
     // Claims the waiting rank-up: next rank, next mission number, experience from zero, analytics.
     void RankUp();
 

@@ -4,9 +4,6 @@
 
 #include "engine/Log.hpp"
 #include "game/core/SaveModule.hpp"
-#include "game/economy/Currency.hpp"
-#include "game/economy/CurrencyModule.hpp"
-#include "game/economy/ExperienceModule.hpp"
 #include "game/progression/PurchaseBirdsMission.hpp"
 #include "game/progression/RankUpMission.hpp"
 #include "game/progression/SchoolUpgradesMission.hpp"
@@ -122,27 +119,20 @@ void MissionsModule::SetNextMission() {
     }
 }
 
-double MissionsModule::RewardAmount() const {
-    if (_experienceModule == nullptr) return 0.0;
-    const float share = _missionsRewardPercentage;
-    if (!(share >= 0.0f)) return 0.0;
-    return _experienceModule->CurrentRankThreshold() * static_cast<double>(share);
+bool MissionsModule::CurrentCompleted() const { return HasMissions() && CurrentMission().IsCompleted(); }
+
+std::string MissionsModule::CurrentDescription() const {
+    return HasMissions() ? CurrentMission().Description() : std::string();
 }
 
-bool MissionsModule::ClaimAndPay() {
-    if (!HasMissions() || !IsStarted() || !CurrentMission().IsCompleted()) return false;
-    ClaimReward();
-    const double reward = RewardAmount();
-    if (_currencyModule != nullptr && reward > 0) _currencyModule->Coins().Add(reward, true);
-    SDKManager::ShowMissionRewardInter();
-    return true;
+int MissionsModule::CurrentGoal() const { return HasMissions() ? CurrentMission().ValueToComplete() : 0; }
+
+float MissionsModule::CurrentProgressFraction() const {
+    return HasMissions() ? CurrentMission().Progress() : 0.0f;
 }
 
 void MissionsModule::ResetForTests() {
     _missionsConfigs.clear();
-    _missionsRewardPercentage = 0.0f;
-    _currencyModule = nullptr;
-    _experienceModule = nullptr;
     Mission::_referenceModule = nullptr;
     Mission::_experienceModule = nullptr;
 }

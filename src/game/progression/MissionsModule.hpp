@@ -6,22 +6,18 @@
 
 #include "engine/Event.hpp"
 #include "game/core/IModule.hpp"
+#include "game/interface/windows/IMissions.hpp"
 #include "game/progression/Mission.hpp"
 #include "game/progression/MissionConfig.hpp"
 
 namespace pv {
 
-class CurrencyModule;
-class ExperienceModule;
-
 // One goal at a time from the sequence in the balance, repeating after its last entry. The player
 // starts the current mission, progress counts while it runs, and claiming its reward moves on to the
 // next mission that can still be reached. Index, progress and the started flag live in the save.
-class MissionsModule : public IModule {
+// The missions window starts and claims them (and pays the reward).
+class MissionsModule : public IModule, public IMissions {
 public:
-    static inline CurrencyModule* _currencyModule = nullptr;
-    static inline ExperienceModule* _experienceModule = nullptr;
-
     static constexpr const char* IndexKey = "mission_index";
     static constexpr const char* ProgressKey = "mission_progress";
     static constexpr const char* StartedKey = "is_mission_started";
@@ -49,7 +45,7 @@ public:
     // Only while HasMissions.
     const MissionConfig& CurrentConfig() const;
     Mission& CurrentMission() const;
-    bool CompletedAllMissions() const;
+    bool CompletedAllMissions() const override;
 
     // Game ready: the missions are made from the sequence and a running one keeps counting.
     static void OnGameReady();
@@ -57,17 +53,20 @@ public:
     static std::unique_ptr<Mission> CreateMission(const MissionConfig& config);
     static void LoadCurrentMission();
 
-    // The start and claim buttons of the missions window.
-    void StartMission();
-    void ClaimReward();
+    // The start and claim buttons of the missions window. Each does nothing when the state does not
+    // allow it (already started, not completed, nothing left).
+    void StartMission() override;
+    void ClaimReward() override;
     void SetNextMission();
 
-    // The coins the claim pays: the current rank's threshold times this share.
-    static inline float _missionsRewardPercentage = 0.0f;
-    double RewardAmount() const;
-    // What the claim button does: the claim, then the coins, then the interstitial that follows the
-    // reward. False (nothing happens) unless the current mission runs and is completed.
-    bool ClaimAndPay();
+    // IMissions.
+    bool MissionStarted() const override { return IsStarted(); }
+    bool CurrentCompleted() const override;
+    std::string CurrentDescription() const override;
+    int CurrentProgress() const override { return MissionProgress(); }
+    int CurrentGoal() const override;
+    float CurrentProgressFraction() const override;
+    Event<>& StateChanged() override { return OnStateChange; }
 
     static void ResetForTests();
 

@@ -6,6 +6,7 @@
 #include "engine/Log.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/sdk/LocalAdverts.hpp"
+#include "game/sdk/MVXRateUs.hpp"
 
 namespace pv {
 namespace {
@@ -52,16 +53,23 @@ void AppendEventLine(const std::string& operation, nlohmann::json line) {
 
 const char* ConsentStateName(ConsentState state) {
     switch (state) {
-        case ConsentState::UA: return "UA";
-        case ConsentState::NPA: return "NPA";
-        case ConsentState::PA: return "PA";
-        case ConsentState::NE: return "NE";
-        case ConsentState::UNKNOWN: return "UNKNOWN";
+        case ConsentState::UA:
+            return "UA";
+        case ConsentState::NPA:
+            return "NPA";
+        case ConsentState::PA:
+            return "PA";
+        case ConsentState::NE:
+            return "NE";
+        case ConsentState::UNKNOWN:
+            return "UNKNOWN";
     }
     return "UNKNOWN";
 }
 
-void LocalSdk::SetEventLogWriter(std::function<void(const std::string&)> writer) { State().writer = std::move(writer); }
+void LocalSdk::SetEventLogWriter(std::function<void(const std::string&)> writer) {
+    State().writer = std::move(writer);
+}
 
 const std::vector<SdkCall>& LocalSdk::Calls() { return State().calls; }
 
@@ -70,9 +78,14 @@ void LocalSdk::Record(std::string operation, std::string detail) {
     State().calls.push_back({std::move(operation), std::move(detail)});
 }
 
+void LocalSdk::AppendEvent(const std::string& operation, nlohmann::json line) {
+    AppendEventLine(operation, std::move(line));
+}
+
 void LocalSdk::ResetForTests() {
     State() = SdkState{};
     LocalAdverts::ResetForTests();
+    MVXRateUs::ResetForTests();
 }
 
 void MVXCore::Setup() {

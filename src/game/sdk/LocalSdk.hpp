@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     static void SetEventLogWriter(std::function<void(const std::string& line)> writer);
     static const std::vector<SdkCall>& Calls();
     static void Record(std::string operation, std::string detail = {});
+    // Records `operation` and appends `line` (a JSON object, stamped with the clocks) to the event log.
+    static void AppendEvent(const std::string& operation, nlohmann::json line);
     static void ResetForTests();
 };
 
@@ -58,8 +61,8 @@ public:
 class MVXAnalytics {
 public:
     static constexpr int FirebaseTarget = 4;
-    static void LogEvent(int target, const std::string& name, const SdkParameters& parameters, bool timed = false,
-                         bool internal = false);
+    static void LogEvent(int target, const std::string& name, const SdkParameters& parameters,
+                         bool timed = false, bool internal = false);
 };
 
 class MVXGameProgression {

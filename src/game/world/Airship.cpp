@@ -88,7 +88,8 @@ Task Airship::Fly() {
 }
 
 void Airship::Catch() {
-    if (!IsFlying()) return;
+    // A window opened mid-flight lies over the sky: the airship flies on until it is free to be caught.
+    if (!IsFlying() || IsAnyWindowOpen()) return;
     if (_interfaceModule != nullptr)
         _interfaceModule->OpenAirshipWindow();
     else

@@ -57,6 +57,12 @@ void Location::Unlock() {
     Game::LoadLocation(index);
     SDKManager::LocationPurchase(index + 1);
     SDKManager::ShowLocationPurchaseInter();
+    OnUnlocked().Invoke(*this);
+}
+
+Event<Location&>& Location::OnUnlocked() {
+    static Event<Location&> event;
+    return event;
 }
 
 void Location::Enter() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Component.hpp"
+#include "engine/Event.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Handle.hpp"
 #include "engine/TextRenderer.hpp"
@@ -52,8 +53,10 @@ public:
     // Empty when the balance lists no price for this index.
     std::optional<double> Price() const;
 
-    // The purchase went through: owned from now on, loaded at once, reported.
+    // The purchase went through: owned from now on, loaded at once, reported, celebrated.
     void Unlock();
+    // Raised at the end of every Unlock(), with the location bought.
+    static Event<Location&>& OnUnlocked();
     // Loads this location (the enter button's tap); a location not bought yet stays where it is.
     void Enter();
     void RefreshRank();

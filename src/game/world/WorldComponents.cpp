@@ -221,15 +221,7 @@ void BuildMap(GameObject& object, const json& spec, BuildContext& ctx) {
     F::Ref(object, spec, "mapCamera", ctx, map, &Map::mapCamera, true);
     F::RefList(object, spec, "locations", ctx, map, &Map::locations, true);
     // {"false": closed, "true": open}: the button's picture by the open state.
-    const auto sprites = spec.find("buttonSprites");
-    bool ok = sprites != spec.end() && sprites->is_object();
-    for (const char* state : {"false", "true"}) {
-        if (!ok) break;
-        const auto sprite = sprites->find(state);
-        ok = sprite != sprites->end() && sprite->is_string();
-        if (ok) map.buttonSprites[std::string(state) == "true"] = sprite->get<std::string>();
-    }
-    if (!ok) ctx.Error(object, "buttonSprites", "must be {\"false\": image, \"true\": image}");
+    F::ReadFlagSprites(spec, "buttonSprites", map.buttonSprites, object, ctx);
 }
 
 void BuildLocationSprites(GameObject& object, const json& spec, BuildContext& ctx) {

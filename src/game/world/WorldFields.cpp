@@ -66,4 +66,23 @@ bool WorldFields::ReadIntStringMap(const nlohmann::json& spec, const char* field
     return true;
 }
 
+bool WorldFields::ReadFlagSprites(const nlohmann::json& spec, const char* field,
+                                  std::map<bool, std::string>& out, GameObject& object, BuildContext& ctx) {
+    const auto sprites = spec.find(field);
+    bool ok = sprites != spec.end() && sprites->is_object();
+    std::map<bool, std::string> read;
+    for (const char* state : {"false", "true"}) {
+        if (!ok) break;
+        const auto sprite = sprites->find(state);
+        ok = sprite != sprites->end() && sprite->is_string();
+        if (ok) read[std::string(state) == "true"] = sprite->get<std::string>();
+    }
+    if (!ok) {
+        ctx.Error(object, field, "must be {\"false\": image, \"true\": image}");
+        return false;
+    }
+    out = std::move(read);
+    return true;
+}
+
 }  // namespace pv

@@ -63,11 +63,15 @@ public:
     // A JSON object from whole numbers (as text) to strings: {"1": "desk_a", "5": "desk_b"}.
     static bool ReadIntStringMap(const nlohmann::json& spec, const char* field,
                                  std::map<int, std::string>& out, GameObject& object, BuildContext& ctx);
+    // {"false": image, "true": image}: a picture for each state. False (reported) unless both are
+    // given as strings; `out` is left as it was then.
+    static bool ReadFlagSprites(const nlohmann::json& spec, const char* field,
+                                std::map<bool, std::string>& out, GameObject& object, BuildContext& ctx);
 
 private:
     template <class T>
-    static bool Take(GameObject& target, Handle<T>& out, BuildContext& c, const GameObject& from, const char* field,
-                     const std::string& path) {
+    static bool Take(GameObject& target, Handle<T>& out, BuildContext& c, const GameObject& from,
+                     const char* field, const std::string& path) {
         T* found = nullptr;
         if constexpr (std::is_same_v<T, GameObject>)
             found = &target;

@@ -67,12 +67,17 @@ TEST(Bot, AFreshSchoolGrowsUnderItsHands) {
     EXPECT_GE(run.stats.Count(BotActionKind::UpgradeDesk) + run.stats.Count(BotActionKind::UpgradeNests) +
                   run.stats.Count(BotActionKind::UpgradeSchool),
               1);
-    // Rank-ups are claimed by the game's stand-in until the rank-up window exists: the bot has none to claim.
-    EXPECT_EQ(run.stats.Count(BotActionKind::ClaimRank), 0);
-    // Upgrades and bird kinds have windows: each was bought with a tap on a window's price.
+    // Each rank-up was claimed with a tap in its window.
+    EXPECT_GE(run.stats.Count(BotActionKind::ClaimRank), run.summary.rank - run.rankAtStart);
+    // Upgrades, bird kinds and the managers have windows: each was bought (or a manager's booster
+    // started) with a tap on a window's button.
+    EXPECT_GE(run.stats.Count(BotActionKind::HireManager), 1);
     EXPECT_EQ(run.stats.windowPurchases,
               run.stats.Count(BotActionKind::UpgradeDesk) + run.stats.Count(BotActionKind::UpgradeNests) +
-                  run.stats.Count(BotActionKind::UpgradeSchool) + run.stats.Count(BotActionKind::DrawKind));
+                  run.stats.Count(BotActionKind::UpgradeSchool) + run.stats.Count(BotActionKind::DrawKind) +
+                  run.stats.Count(BotActionKind::HireManager) +
+                  run.stats.Count(BotActionKind::UpgradeManager) +
+                  run.stats.Count(BotActionKind::ActivateBooster));
     EXPECT_GE(run.stats.windowVisits, 1);
     EXPECT_LE(run.stats.windowVisits, run.stats.windowPurchases);
     EXPECT_GT(run.stats.taps, 100) << "the desk, the nests and the trainees wait for a finger";

@@ -1,5 +1,3 @@
-#include "game/core/GameCore.hpp"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +8,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "game/boot/GameManager.hpp"
+#include "game/core/GameCore.hpp"
 #include "game/core/HookOrder.hpp"
 #include "support/GameHarness.hpp"
 
@@ -49,7 +48,8 @@ struct Refs {
 
 // Gamma runs last: every reference must already be filled when it does.
 void GammaModule::Initialize() {
-    Trace().push_back(std::string("init Gamma refs ") + (Refs::_alphaModule && Refs::_betaModule ? "filled" : "empty"));
+    Trace().push_back(std::string("init Gamma refs ") +
+                      (Refs::_alphaModule && Refs::_betaModule ? "filled" : "empty"));
 }
 
 class Listener : public Component {
@@ -77,18 +77,25 @@ protected:
 
     static GameTables Tables(IModule* provided = nullptr) {
         GameTables t;
-        t.providedModules.push_back({"ProvidedModule", "providedModule", [provided](GameManager&) { return provided; }});
+        t.providedModules.push_back(
+            {"ProvidedModule", "providedModule", [provided](GameManager&) { return provided; }});
         t.moduleClasses.push_back(ModuleClass<AlphaModule>("AlphaModule", "pv::test::AlphaModule"));
         t.moduleClasses.push_back(ModuleClass<AbstractModule>("AbstractModule", "pv::test::AbstractModule"));
         t.moduleClasses.push_back(ModuleClass<BetaModule>("BetaModule", "pv::test::BetaModule"));
         t.moduleClasses.push_back(ModuleClass<GammaModule>("GammaModule", "pv::test::GammaModule"));
-        t.moduleReferences.push_back(ModuleRef(&Refs::_alphaModule, "AlphaModule", "_alphaModule", "Refs", "pv::test::Refs"));
-        t.moduleReferences.push_back(ModuleRef(&Refs::_missingModule, "MissingModule", "_missingModule", "Refs", "pv::test::Refs"));
-        t.moduleReferences.push_back(PerObjectModuleRef("BetaModule", "_perObject", "Refs", "pv::test::Refs"));
-        t.moduleReferences.push_back(ModuleRef(&Refs::_betaModule, "BetaModule", "_betaModule", "Refs", "pv::test::Refs"));
-        t.moduleReferences.push_back(ModuleRef(&Refs::_providedModule, "ProvidedModule", "_providedModule", "Refs", "pv::test::Refs"));
+        t.moduleReferences.push_back(
+            ModuleRef(&Refs::_alphaModule, "AlphaModule", "_alphaModule", "Refs", "pv::test::Refs"));
+        t.moduleReferences.push_back(
+            ModuleRef(&Refs::_missingModule, "MissingModule", "_missingModule", "Refs", "pv::test::Refs"));
+        t.moduleReferences.push_back(
+            PerObjectModuleRef("BetaModule", "_perObject", "Refs", "pv::test::Refs"));
+        t.moduleReferences.push_back(
+            ModuleRef(&Refs::_betaModule, "BetaModule", "_betaModule", "Refs", "pv::test::Refs"));
+        t.moduleReferences.push_back(
+            ModuleRef(&Refs::_providedModule, "ProvidedModule", "_providedModule", "Refs", "pv::test::Refs"));
         // Declared as Gamma but registered under Beta's name: the class check refuses it.
-        t.moduleReferences.push_back(ModuleRef(&Refs::_gammaModule, "BetaModule", "_gammaAsBeta", "Refs", "pv::test::Refs"));
+        t.moduleReferences.push_back(
+            ModuleRef(&Refs::_gammaModule, "BetaModule", "_gammaAsBeta", "Refs", "pv::test::Refs"));
         return t;
     }
 
@@ -104,7 +111,8 @@ TEST_F(RegistryTest, RegistersInjectsAndInitialisesInTableOrder) {
 
     std::vector<std::string> names;
     for (auto& [name, module] : GameCore::Modules()) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ProvidedModule", "AlphaModule", "BetaModule", "GammaModule"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ProvidedModule", "AlphaModule", "BetaModule", "GammaModule"}));
     EXPECT_EQ(Trace(), (std::vector<std::string>{"init Provided", "init Alpha", "init Gamma refs filled"}));
     EXPECT_EQ(Refs::_providedModule, &provided);
     EXPECT_NE(Refs::_alphaModule, nullptr);
@@ -112,11 +120,13 @@ TEST_F(RegistryTest, RegistersInjectsAndInitialisesInTableOrder) {
     EXPECT_EQ(Refs::_gammaModule, nullptr);
 
     EXPECT_TRUE(logs.Contains("[Inject] Module cannot be abstract! Class pv::test::AbstractModule"));
-    EXPECT_TRUE(logs.Contains("[Inject] Couldn't load MissingModule _missingModule in class Refs. Make sure "
-                              "MissingModule is registered as module in GameManager!"));
+    EXPECT_TRUE(
+        logs.Contains("[Inject] Couldn't load MissingModule _missingModule in class Refs. Make sure "
+                      "MissingModule is registered as module in GameManager!"));
     EXPECT_TRUE(logs.Contains("[Inject] Couldn't load BetaModule _gammaAsBeta in class Refs."));
-    EXPECT_TRUE(logs.Contains("[Inject] Injectable variable must be static! Value won't be loaded. Incorrect field: "
-                              "_perObject in class pv::test::Refs"));
+    EXPECT_TRUE(
+        logs.Contains("[Inject] Injectable variable must be static! Value won't be loaded. Incorrect field: "
+                      "_perObject in class pv::test::Refs"));
     // The duration line closes the registration.
     ASSERT_FALSE(logs.Lines().empty());
     EXPECT_EQ(logs.Lines().back().text.rfind("[Game Core] Modules loaded in ", 0), 0u);
@@ -161,8 +171,10 @@ TEST_F(RegistryTest, NotifiesListenersInTableOrderOverTheWorldOrder) {
     b.SetActive(false);  // hidden objects still hear hooks
 
     GameTables t;
-    t.hookListeners.push_back(StaticListener(HookKind::OnGameReady, "Before", "Run", [] { Trace().push_back("static"); }));
-    t.hookListeners.push_back(ObjectListener<Listener, &Listener::Hear>(HookKind::OnGameReady, "Listener", "Hear"));
+    t.hookListeners.push_back(
+        StaticListener(HookKind::OnGameReady, "Before", "Run", [] { Trace().push_back("static"); }));
+    t.hookListeners.push_back(
+        ObjectListener<Listener, &Listener::Hear>(HookKind::OnGameReady, "Listener", "Hear"));
     t.hookListeners.push_back(ObjectListener<AbstractListenerProbe, &AbstractListenerProbe::Hear>(
         HookKind::OnGameReady, "AbstractListenerProbe", "Hear"));
     HookListenerInfo broken;
@@ -170,7 +182,8 @@ TEST_F(RegistryTest, NotifiesListenersInTableOrderOverTheWorldOrder) {
     broken.className = "PlainClass";
     broken.functionName = "Member";
     t.hookListeners.push_back(broken);
-    t.hookListeners.push_back(ObjectListener<Listener, &Listener::Hear>(HookKind::OnLocationLoad, "Listener", "Hear"));
+    t.hookListeners.push_back(
+        ObjectListener<Listener, &Listener::Hear>(HookKind::OnLocationLoad, "Listener", "Hear"));
     GameCore::UseTables(std::move(t));
     GameCore::RegisterModules(manager, world.RootHandles());
 
@@ -180,8 +193,9 @@ TEST_F(RegistryTest, NotifiesListenersInTableOrderOverTheWorldOrder) {
     Trace().clear();
     GameCore::NotifyListeners(HookKind::OnGameReady);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"static", "hear a", "hear a1", "hear a2", "hear b"}));
-    EXPECT_TRUE(logs.Contains("[Remote Config] Methods in abstract classes are not supported! Hear() in class "
-                              "AbstractListenerProbe"));
+    EXPECT_TRUE(
+        logs.Contains("[Remote Config] Methods in abstract classes are not supported! Hear() in class "
+                      "AbstractListenerProbe"));
     EXPECT_TRUE(logs.Contains("[Remote Config]"));
     EXPECT_TRUE(logs.Contains("Member() in class PlainClass"));
 
@@ -193,9 +207,12 @@ TEST_F(RegistryTest, NotifiesListenersInTableOrderOverTheWorldOrder) {
 
 TEST_F(RegistryTest, AThrowingListenerStopsTheRestAndReachesTheSender) {
     GameTables t;
-    t.hookListeners.push_back(StaticListener(HookKind::OnGameReady, "A", "F", [] { Trace().push_back("first"); }));
-    t.hookListeners.push_back(StaticListener(HookKind::OnGameReady, "B", "F", [] { throw std::runtime_error("boom"); }));
-    t.hookListeners.push_back(StaticListener(HookKind::OnGameReady, "C", "F", [] { Trace().push_back("third"); }));
+    t.hookListeners.push_back(
+        StaticListener(HookKind::OnGameReady, "A", "F", [] { Trace().push_back("first"); }));
+    t.hookListeners.push_back(
+        StaticListener(HookKind::OnGameReady, "B", "F", [] { throw std::runtime_error("boom"); }));
+    t.hookListeners.push_back(
+        StaticListener(HookKind::OnGameReady, "C", "F", [] { Trace().push_back("third"); }));
     GameCore::UseTables(std::move(t));
     GameCore::RegisterModules(manager, {});
     EXPECT_THROW(GameCore::NotifyListeners(HookKind::OnGameReady), std::runtime_error);
@@ -214,7 +231,7 @@ TEST(GameTablesTest, TheGameBindsOnlyListenersOfTheOrderTable) {
     int counts[6] = {};
     for (const auto& row : HookListenerOrder()) ++counts[static_cast<int>(row.hook)];
     EXPECT_EQ(counts[static_cast<int>(HookKind::OnLocationLoad)], 6);
-    EXPECT_EQ(counts[static_cast<int>(HookKind::OnLocationReady)], 15);
+    EXPECT_EQ(counts[static_cast<int>(HookKind::OnLocationReady)], 16);
     EXPECT_EQ(counts[static_cast<int>(HookKind::OnLocationDestroy)], 8);
     EXPECT_EQ(counts[static_cast<int>(HookKind::OnGameReady)], 21);
     EXPECT_EQ(counts[static_cast<int>(HookKind::OnRemoteVariablesInitialized)], 5);

@@ -112,21 +112,22 @@ TEST_F(MissionsModuleTest, EachKindCountsWhileItRunsAndPaysOnce) {
         kind.act();
         EXPECT_EQ(MissionsModule::MissionProgress(), 1);
         EXPECT_FALSE(missions.CurrentMission().IsCompleted());
-        EXPECT_FALSE(missions.ClaimAndPay()) << "not completed yet";
+        missions.ClaimReward();
+        EXPECT_EQ(MissionsModule::MissionIndex(), 0) << "not completed yet: nothing to claim";
+        EXPECT_TRUE(MissionsModule::IsStarted());
         kind.act();
         kind.act();
         EXPECT_EQ(MissionsModule::MissionProgress(), 2) << "capped at the goal";
         EXPECT_TRUE(missions.CurrentMission().IsCompleted());
         EXPECT_FLOAT_EQ(missions.CurrentMission().Progress(), 1);
 
+        // The module moves on; the window pays (its own tests).
         const double coins = Coins();
-        const double reward = Ranks().CurrentRankThreshold() * MissionsModule::_missionsRewardPercentage;
-        ASSERT_GT(reward, 0);
-        EXPECT_TRUE(missions.ClaimAndPay());
-        EXPECT_DOUBLE_EQ(Coins(), coins + reward);
+        missions.ClaimReward();
         EXPECT_EQ(Reported("gameMissionCompleted", kind.type), 1);
-        EXPECT_FALSE(missions.ClaimAndPay()) << "the reward is paid once";
-        EXPECT_DOUBLE_EQ(Coins(), coins + reward);
+        missions.ClaimReward();
+        EXPECT_EQ(Reported("gameMissionCompleted", kind.type), 1) << "claimed once";
+        EXPECT_DOUBLE_EQ(Coins(), coins) << "the module pays nothing itself";
         EXPECT_EQ(MissionsModule::MissionIndex(), 1);
         EXPECT_EQ(MissionsModule::MissionProgress(), 0);
         EXPECT_FALSE(MissionsModule::IsStarted());
@@ -154,7 +155,8 @@ TEST_F(MissionsModuleTest, SkipsTheUnreachableRepeatsAndSurvivesARestart) {
     MissionsModule& missions = Missions();
     missions.StartMission();
     BuyStage(stage(2));
-    ASSERT_TRUE(missions.ClaimAndPay());
+    ASSERT_TRUE(missions.CurrentMission().IsCompleted());
+    missions.ClaimReward();
     EXPECT_EQ(MissionsModule::MissionIndex(), 2) << "a thousand rank-ups cannot be had: skipped";
     EXPECT_EQ(missions.CurrentConfig().type, "purchase_birds");
 
@@ -171,7 +173,8 @@ TEST_F(MissionsModuleTest, SkipsTheUnreachableRepeatsAndSurvivesARestart) {
     ASSERT_TRUE(MissionsModule::IsStarted());
     ASSERT_FALSE(DrawKind(desk(0)).empty());
     EXPECT_EQ(MissionsModule::MissionProgress(), 1) << "the started mission counts on after the restart";
-    ASSERT_TRUE(Missions().ClaimAndPay());
+    ASSERT_TRUE(Missions().CurrentMission().IsCompleted());
+    Missions().ClaimReward();
     EXPECT_EQ(MissionsModule::MissionIndex(), 3);
     EXPECT_EQ(Missions().CurrentConfig().type, "stages_unlock") << "after the last entry, the first again";
     EXPECT_EQ(Missions().CurrentMission().ValueToComplete(), 1);
@@ -194,7 +197,8 @@ TEST_F(MissionsModuleTest, BadEntriesAreLeftOutWithOneLineEach) {
     EXPECT_TRUE(Missions().CompletedAllMissions());
     Missions().StartMission();
     EXPECT_FALSE(MissionsModule::IsStarted());
-    EXPECT_FALSE(Missions().ClaimAndPay());
+    Missions().ClaimReward();
+    EXPECT_EQ(MissionsModule::MissionIndex(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/World.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
+#include "game/interface/buttons/ActionButton.hpp"
+#include "game/interface/windows/UnlockStageWindow.hpp"
 #include "game/sdk/LocalSdk.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "game/world/Location.hpp"
@@ -98,6 +100,21 @@ void MapScenario::SetRankOf(int location, int rank) {
 void MapScenario::BuyLocation(int index) {
     Pay(*tile(index).Price());
     buildButton(index).purchased.Invoke();
+    OpenThePack();
+}
+
+void MapScenario::OpenThePack() {
+    // The new school comes in a pack over everything: a tap once the screen has dimmed opens it, a
+    // second one skips the display.
+    std::vector<UnlockStageWindow*> found =
+        game->GetEngine().GetWorld().FindAllObjectsOfType<UnlockStageWindow>();
+    if (found.empty() || !found.front()->IsActive()) return;
+    UnlockStageWindow& pack = *found.front();
+    ASSERT_GE(RunUntil([&] { return !pack.IsTapLocked(); }, 2), 0) << "the pack stays locked";
+    Tap(pack.vegetableToUnlock->GetGameObject());
+    ASSERT_GE(RunUntil([&] { return pack.CanSkip(); }, 2), 0) << "the pack did not open";
+    Tap(pack.skipHandler->GetGameObject());
+    ASSERT_GE(RunUntil([&] { return !pack.IsActive(); }, 2), 0) << "the display did not go";
 }
 
 int MapScenario::Reported(const std::string& event, const nlohmann::json& parameters) {

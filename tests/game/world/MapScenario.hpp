@@ -37,8 +37,10 @@ protected:
 
     // The location's rank, written as its rank-ups would (whether it is loaded or not).
     void SetRankOf(int location, int rank);
-    // The player pays the price and the build button reports the purchase.
+    // The player pays the price and the build button reports the purchase; the celebration that
+    // follows is opened and skipped by taps.
     void BuyLocation(int index);
+    void OpenThePack();
     // The analytics events of that name and exactly those parameters.
     static int Reported(const std::string& event, const nlohmann::json& parameters);
     int LinesWith(const std::string& text);

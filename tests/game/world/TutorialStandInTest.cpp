@@ -94,21 +94,5 @@ TEST_F(TutorialStandInTest, AStageBoughtWithoutABirdGetsOneAndItsParentsInTheSam
     EXPECT_GE(RunUntil([&] { return Parents() >= 2; }, 30), 0);
 }
 
-// With no rank-up window to claim it, a full bar is claimed at once, so the stages that need the
-// next rank open to a player who only taps.
-TEST_F(TutorialStandInTest, AFullRankBarIsClaimedWithoutAWindowAndTheSecondStageGoesOnSale) {
-    ASSERT_NO_FATAL_FAILURE(BootToReady());
-    SaveModule::SaveGlobalValue<bool>("stage_manager_purchase_is_completed", true);
-    BuyStage(stage(0));
-    ASSERT_FALSE(DrawKind(desk()).empty());
-    ASSERT_FALSE(stage(1).CanUnlockForCurrencies());
-    Ranks().AddExperience(Ranks().CurrentRankThreshold() - Ranks().Experience());
-    Run(0.2);
-    EXPECT_FALSE(Ranks().IsWaitingForClaim());
-    EXPECT_EQ(Ranks().Rank(), 2);
-    EXPECT_TRUE(stage(1).CanUnlockForCurrencies());
-    EXPECT_TRUE(stage(1).View()->coinsPurchaseButton.Object()->ActiveInHierarchy());
-}
-
 }  // namespace
 }  // namespace pv::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/Event.hpp"
 #include "engine/Handle.hpp"
 #include "engine/TextRenderer.hpp"
@@ -16,6 +18,9 @@ class CurrencyModule;
 // the currency's balance.
 class CurrencyButton : public Button2D, public IPurchaseButton {
 public:
+    static constexpr std::string_view ShakeId = "InsufficientFundsAnimation";
+    static constexpr float ShakeOffset = 0.4f;
+
     static inline CurrencyModule* _currencyModule = nullptr;
 
     // Level data.
@@ -38,6 +43,8 @@ public:
     void OnTap() override;
     // Writes the price; derived buttons show affordability as well.
     virtual void UpdateAvailability();
+    // The refusal of a tap that cannot pay: sideways and back; one shake at a time among all buttons.
+    void InsufficientFundsAnimation();
 
     // IPurchaseButton.
     Event<>& SuccessfulPurchase() override { return OnSuccessfulPurchase; }

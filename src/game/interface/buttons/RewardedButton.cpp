@@ -38,6 +38,8 @@ void RewardedButton::SetRewardedButtonState(bool isRvReady) {
     _canTap = isRvReady;
 }
 
+void RewardedButton::SetCanTap(bool canTap) { _canTap = canTap && MVXRewardedAds::IsReady(); }
+
 void RewardedButton::OnEnable() {
     // The level is built before the game runs; only a button shown in play is an impression.
     if (RemoteConfigModule::IsInitialized()) SDKManager::RvImpressionEvent(_placement);

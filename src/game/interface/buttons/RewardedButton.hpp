@@ -27,6 +27,8 @@ public:
 
     void SetRewardedButtonState(bool isRvReady);
     bool CanTap() const { return _canTap; }
+    // Its window may make it deaf for a while (as it slides in); it never hears while no video is ready.
+    void SetCanTap(bool canTap);
     const std::string& Placement() const { return _placement; }
 
     void OnEnable() override;

@@ -13,8 +13,6 @@ namespace pv {
 // (the insufficient-funds background), and shakes with a cue when a tap cannot pay.
 class SoftCurrencyButton : public CurrencyButton {
 public:
-    static constexpr std::string_view ShakeId = "InsufficientFundsAnimation";
-    static constexpr float ShakeOffset = 0.4f;
     static constexpr std::string_view PurchaseCue = "purchaseButton";
     static constexpr std::string_view InsufficientCoinsCue = "insufficientCoins";
 
@@ -29,8 +27,6 @@ public:
     void Awake() override;
     std::string_view Sound() const override { return PurchaseCue; }
     void UpdateAvailability() override;
-    // Sideways and back; one shake at a time among all buttons.
-    void InsufficientFundsAnimation();
 
 protected:
     Currency* SetCurrency() override;

@@ -8,6 +8,7 @@
 #include "engine/Log.hpp"
 #include "engine/ScreenMeasures.hpp"
 #include "game/core/ReferenceModule.hpp"
+#include "game/interface/windows/AirshipWindow.hpp"
 #include "game/interface/windows/Backdrop.hpp"
 #include "game/interface/windows/LoadingScreen.hpp"
 #include "game/world/LevelLoader.hpp"
@@ -33,8 +34,7 @@ void InterfaceModule::ReportMissing(std::string_view windowName) {
 }
 
 void InterfaceModule::OpenAirshipWindow() {
-    // The airship's reward window comes with the reward windows; until then the catch says so.
-    Log::Info("[Interface] The airship's reward window is not built yet; nothing opens");
+    if (AirshipWindow* window = Find<AirshipWindow>("AirshipWindow")) window->Open();
 }
 
 InterfaceWindow* InterfaceModule::TopWindow() const {

@@ -15,7 +15,6 @@
 #include "game/interface/windows/BirdWindowSlot.hpp"
 #include "game/interface/windows/FlyingSchoolUpgradeWindow.hpp"
 #include "game/interface/windows/InfoWindow.hpp"
-#include "game/interface/windows/ManagerWindowStandIn.hpp"
 #include "game/interface/windows/NestsUpgradeWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
 #include "game/interface/windows/UpgradeMethodSwitch.hpp"
@@ -43,15 +42,8 @@ Fields ButtonFields(Fields own) {
     return fields;
 }
 
-// The same check the engine's builders make, against a field table.
 void CheckKnown(const json& spec, const Fields& fields, GameObject& object, BuildContext& ctx) {
-    const std::string type = spec.value("type", std::string("component"));
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
-        if (it.key() == "type") continue;
-        bool found = false;
-        for (const auto& f : fields) found = found || it.key() == f.name;
-        if (!found) ctx.Error(object, it.key(), "is not a field of " + type);
-    }
+    CheckFieldTable(spec, fields, object, ctx);
 }
 
 void ReadFeedback(Button2D& button, GameObject& object, const json& spec, BuildContext& ctx) {
@@ -152,7 +144,6 @@ const Fields kSlotFields = {{"unlocked", K::Reference},
                             {"iconRenderer", K::Reference, "SpriteRenderer"},
                             {"bonusPercentage", K::Reference, "TextRenderer", false}};
 const Fields kOpenWindowFields = ButtonFields({{"window", K::Reference, "InterfaceWindow"}});
-const Fields kStandInFields = {{"window", K::Reference, "InfoWindow"}};
 const Fields kBoosterFields = {{"duration", K::Reference, "TextRenderer"},
                                {"progressBar", K::Reference, "HorizontalProgressBar", false},
                                {"ray", K::Reference, "", false},
@@ -254,13 +245,6 @@ void RegisterUpgradeWindowComponents() {
         F::Ref(object, spec, "boostInfo", ctx, status, &BoosterButton::boostInfo);
         F::Ref(object, spec, "boostParticle", ctx, status, &BoosterButton::boostParticle);
     });
-    LevelSchema::Register("ManagerWindowStandIn", kStandInFields);
-    ComponentFactory::Register(
-        "ManagerWindowStandIn", [](GameObject& object, const json& spec, BuildContext& ctx) {
-            CheckKnown(spec, kStandInFields, object, ctx);
-            ManagerWindowStandIn& standIn = object.AddComponent<ManagerWindowStandIn>();
-            F::Ref(object, spec, "window", ctx, standIn, &ManagerWindowStandIn::window, true);
-        });
 }
 
 void ResetUpgradeWindowStatics() {

@@ -6,7 +6,7 @@ namespace pv {
 // that open them ("OpenNestsUpgradeButton", "OpenReceptionUpgradeButton",
 // "OpenFlyingSchoolUpgradeButton", "OpenWindowButton", "NestsUpgradeWindow", "ReceptionUpgradeWindow",
 // "FlyingSchoolUpgradeWindow", "StatisticsView", "UpgradeMethodSwitch", "BirdWindowSlot",
-// "ManagerWindowStandIn", "BoosterButton").
+// "BoosterButton").
 void RegisterUpgradeWindowComponents();
 
 // Forgets their class-wide references, as a new process would.

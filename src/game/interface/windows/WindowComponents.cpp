@@ -61,6 +61,17 @@ void ReadWindowFields(InterfaceWindow& window, GameObject& object, const json& s
     prefab::ReadBool(spec, "tabletFullscreen", window.tabletFullscreen, object, ctx);
 }
 
+void CheckFieldTable(const json& spec, const std::vector<LevelSchema::Field>& fields, GameObject& object,
+                     BuildContext& ctx) {
+    const std::string type = spec.value("type", std::string("component"));
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+        if (it.key() == "type") continue;
+        bool found = false;
+        for (const auto& f : fields) found = found || it.key() == f.name;
+        if (!found) ctx.Error(object, it.key(), "is not a field of " + type);
+    }
+}
+
 void RegisterWindowComponents() {
     LevelSchema::Register("InterfaceModule", {{"windows", K::ReferenceList},
                                               {"backdrop", K::Reference, "Backdrop"},

@@ -24,5 +24,8 @@ std::vector<LevelSchema::Field> WindowFields(std::vector<LevelSchema::Field> own
 // ... and reading them onto the window.
 void ReadWindowFields(InterfaceWindow& window, GameObject& object, const nlohmann::json& spec,
                       BuildContext& ctx);
+// The check the engine's builders make, against a field table: one error per key it does not list.
+void CheckFieldTable(const nlohmann::json& spec, const std::vector<LevelSchema::Field>& fields,
+                     GameObject& object, BuildContext& ctx);
 
 }  // namespace pv

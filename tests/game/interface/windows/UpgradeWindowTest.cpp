@@ -279,23 +279,6 @@ TEST_F(UpgradeWindowTest, TheReceptionWindowShowsTheDesksBirdsAndBuysTheNextOne)
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
-// A manager's badge never ends in a dead tap: until the manager windows exist it opens a plain window
-// with the manager's price.
-TEST_F(UpgradeWindowTest, AManagersHireBadgeOpensAWindowThatSaysWhatItCosts) {
-    ASSERT_NO_FATAL_FAILURE(StartWithTheFirstStage());
-    GameObject& badge = Part(stage(0).manager->GetGameObject(), "Open Button");
-    auto* info = Windows().Get<InfoWindow>();
-    ASSERT_NE(info, nullptr);
-    ASSERT_NO_FATAL_FAILURE(OpenBy(badge, *info));
-    EXPECT_EQ(TextOf(info->title), "Stage 1 manager");
-    EXPECT_NE(TextOf(info->message).find(ToCurrencyFormat(stage(0).manager->Params().hirePrice) + " coins"),
-              std::string::npos)
-        << TextOf(info->message);
-    PressBack();
-    Run(InterfaceWindow::AnimTime + 0.05);
-    EXPECT_FALSE(info->IsOpen());
-}
-
 // A new player's first minutes, by taps only: the first stage and its drawn bird, one bird's whole road to a
 // graduate, then a level of the desk, the nests and the school through their windows. The second nest
 // is offered then, and bought with a tap on its price.
