@@ -7,9 +7,30 @@
 
 namespace pv {
 
+class Component;
 class GameObject;
 class Transform;
 class World;
+
+// Whether a component type has a hook of its own (or of a base between it and Component). A hook
+// that cannot be named from here (private, overloaded) counts as its own, so it is never skipped.
+namespace ComponentHooks {
+template <class T, class = void>
+struct OwnsStart : std::true_type {};
+template <class T>
+struct OwnsStart<T, std::void_t<decltype(&T::Start)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::Start), void (Component::*)()>> {};
+template <class T, class = void>
+struct OwnsUpdate : std::true_type {};
+template <class T>
+struct OwnsUpdate<T, std::void_t<decltype(&T::Update)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::Update), void (Component::*)(float)>> {};
+template <class T, class = void>
+struct OwnsLateUpdate : std::true_type {};
+template <class T>
+struct OwnsLateUpdate<T, std::void_t<decltype(&T::LateUpdate)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)(float)>> {};
+}  // namespace ComponentHooks
 
 // A behaviour or renderer living on a GameObject. Made only through GameObject::AddComponent, which
 // sets the owner after construction: anything that needs the object belongs in Awake, not in the
@@ -52,9 +73,9 @@ private:
     static constexpr std::uint8_t kLatePass = 2;
     template <class T>
     static constexpr std::uint8_t PassesOf() {
-        constexpr bool start = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
-        constexpr bool update = !std::is_same_v<decltype(&T::Update), void (Component::*)(float)>;
-        constexpr bool late = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)(float)>;
+        constexpr bool start = ComponentHooks::OwnsStart<T>::value;
+        constexpr bool update = ComponentHooks::OwnsUpdate<T>::value;
+        constexpr bool late = ComponentHooks::OwnsLateUpdate<T>::value;
         return static_cast<std::uint8_t>((start || update || late ? kUpdatePass : 0) |
                                          (late ? kLatePass : 0));
     }

@@ -275,18 +275,32 @@ TEST_F(WorldIndexTest, PassesFollowTheHooksATypeHasOfItsOwn) {
     struct FromBase : LateOnly {
         using LateOnly::LateOnly;
     };
+    // A hook that cannot be named from outside still runs.
+    class Hidden : public Component {
+    public:
+        explicit Hidden(CallLog& log) : log(log) {}
+
+    private:
+        void Update(float) override { log.calls.push_back("hidden"); }
+        CallLog& log;
+    };
+    static_assert(!ComponentHooks::OwnsUpdate<Plain>::value && !ComponentHooks::OwnsStart<Plain>::value);
+    static_assert(ComponentHooks::OwnsLateUpdate<FromBase>::value &&
+                  !ComponentHooks::OwnsUpdate<FromBase>::value);
+    static_assert(ComponentHooks::OwnsUpdate<Hidden>::value);
     GameObject& o = world.CreateObject("o");
     o.AddComponent<Plain>();
     o.AddComponent<LateOnly>(log);
+    o.AddComponent<Hidden>(log);
     world.LateUpdateAll(0.1f);
     EXPECT_EQ(log.Take(), "");  // not started yet
     world.UpdateAll(0.1f);
     o.AddComponent<FromBase>(log);
     world.LateUpdateAll(0.1f);
-    EXPECT_EQ(log.Take(), "late");
+    EXPECT_EQ(log.Take(), "hidden late");
     world.UpdateAll(0.1f);
     world.LateUpdateAll(0.1f);
-    EXPECT_EQ(log.Take(), "late late");
+    EXPECT_EQ(log.Take(), "hidden late late");
 }
 
 // Moving a touchable object to another parent changes its layer's camera-free reach and its place
