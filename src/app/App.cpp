@@ -6,19 +6,17 @@
 #include <optional>
 
 #include "app/AppHost.hpp"
+#include "app/HeadlessRun.hpp"
 #include "app/InputScript.hpp"
 #include "backends/posix/AppendFile.hpp"
 #include "backends/posix/DataFolderLock.hpp"
-#include "backends/posix/PosixHttpProbe.hpp"
 #include "backends/posix/LocalClock.hpp"
 #include "backends/posix/PosixFileSystem.hpp"
+#include "backends/posix/PosixHttpProbe.hpp"
 #include "backends/posix/QuitSignals.hpp"
 #include "engine/HttpProbe.hpp"
 #include "engine/Log.hpp"
 #include "game/core/SaveTransfer.hpp"
-#if PLUMVANE_HAS_SDL
-#include "app/DesktopRun.hpp"
-#endif
 
 namespace pv {
 namespace {
@@ -107,7 +105,7 @@ std::string FindAssets(const std::string& shippedData) {
     return JoinPath(parent.empty() ? "/" : parent, "assets");
 }
 
-int RunApp(const Options& options) {
+int RunApp(const Options& options, DesktopRunner desktop) {
     std::optional<InputScript> script;
     if (!options.script.empty()) {
         int exitCode = 0;
@@ -163,19 +161,12 @@ int RunApp(const Options& options) {
 
     // A window, or a picture in memory for headless screenshots, needs the desktop backend.
     if (!options.headless || !options.screenshots.empty()) {
-#if PLUMVANE_HAS_SDL
-        return RunDesktop(options, platform, std::move(script));
-#else
+        if (desktop != nullptr) return desktop(options, platform, std::move(script));
         std::cerr << "plumvane: this build has no window and no screenshots; run it with --headless\n";
         return 2;
-#endif
     }
 
-    AppHost host(options);
-    host.Start(platform, std::move(script));
-    while (!QuitSignalReceived() && host.Running()) host.Frame(options.step);
-    if (QuitSignalReceived()) Log::Info("[Game] Quit requested by signal");
-    return host.Quit();
+    return RunHeadless(options, platform, std::move(script));
 }
 
 }  // namespace pv

@@ -7,9 +7,9 @@
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
 #include "game/boot/GameBoot.hpp"
+#include "game/boot/GameManager.hpp"
 #include "game/bot/Bot.hpp"
 #include "game/core/Game.hpp"
-#include "game/boot/GameManager.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/sdk/LocalAdverts.hpp"
 #include "game/sdk/LocalSdk.hpp"
@@ -61,9 +61,34 @@ void AppHost::Start(const Platform& platform, std::optional<InputScript> script)
 }
 
 void AppHost::Frame(double delta) {
+    // A headless frame ends at each of the built-in player's looks and at each moment a timer or a
+    // task's delay is due, so the player and the timers see the world as it is at their moments,
+    // and a coarse step plays the same game as 60 fps (a window's frames follow real time).
+    const Time& time = _engine->GetTime();
+    if (!_options.headless || time.TimeScale() != 1.0f) {
+        BeforeStep();
+        _engine->Step(delta);
+        return;
+    }
+    int64_t left = Time::ToNanos(delta);
+    while (left > 0) {
+        BeforeStep();
+        const int64_t now = time.GameNanos();
+        int64_t part = left;
+        // A timer runs at the start of the step its moment falls in, before the world moves: that step
+        // starts a nanosecond before the moment. The player looks between steps, at its moment.
+        const int64_t due = _engine->NextGameDue(now + 1);
+        for (const int64_t next :
+             {_bot ? _bot->NextLook() : Time::kNever, due == Time::kNever ? due : due - 1})
+            if (next > now && next - now < part) part = next - now;
+        _engine->Step(static_cast<double>(part) / Time::kNanosPerSecond);
+        left -= part;
+    }
+}
+
+void AppHost::BeforeStep() {
     if (_player) _player->BeforeFrame(*_engine);
     if (_bot) _bot->BeforeFrame();
-    _engine->Step(delta);
 }
 
 bool AppHost::Running() const {

@@ -45,7 +45,8 @@ public:
     AppHost& operator=(const AppHost&) = delete;
 
     void Start(const Platform& platform, std::optional<InputScript> script);
-    // The script's input due now, the built-in player, then one engine step of `delta` seconds.
+    // The script's input due now, the built-in player, then one engine step of `delta` seconds (headless,
+    // with the player: several, one ending at each of its looks).
     void Frame(double delta);
     // False once the run's --seconds are played.
     bool Running() const;
@@ -54,11 +55,15 @@ public:
 
     Engine& GetEngine() { return *_engine; }
     GameManager& Manager();
+    // The built-in player; null unless the options ask for it.
+    Bot* GetBot() { return _bot.get(); }
     bool Started() const { return _engine != nullptr; }
     Clock::time_point StartedAt() const { return _started; }
     Clock::time_point GameBuiltAt() const { return _gameBuilt; }
 
 private:
+    void BeforeStep();
+
     Options _options;
     Clock::time_point _started;
     Clock::time_point _gameBuilt;

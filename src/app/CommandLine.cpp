@@ -7,7 +7,6 @@
 #include "game/sdk/LocalAdverts.hpp"
 
 namespace pv {
-namespace {
 
 bool ParseDouble(const std::string& text, double& out) {
     if (text.empty()) return false;
@@ -28,6 +27,8 @@ bool ParseUnsigned(const std::string& text, uint64_t& out) {
     out = value;
     return true;
 }
+
+namespace {
 
 // "720x1280": both sides from 1 to 16384.
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -64,6 +65,9 @@ std::string Usage() {
            "                      instant (watched at once; the headless default), unavailable (never\n"
            "                      ready) or failing (ready, but never rewarded)\n"
            "  --screen WxH        the window's size in pixels (headless: the screen's, default 1080x1920)\n"
+           "  --record FILE       with --bot: write what the run did as JSON to FILE (docs/simulator.md)\n"
+           "  --player KIND       with --bot: active (the default) or casual (a few short sessions a day,\n"
+           "                      the device clock jumping in between)\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -172,6 +176,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.ads = text;
+        } else if (arg == "--record") {
+            if (!value(text)) return result;
+            if (text.empty()) {
+                result.error = "--record needs a file";
+                return result;
+            }
+            o.record = text;
+        } else if (arg == "--player") {
+            if (!value(text)) return result;
+            if (text != "active" && text != "casual") {
+                result.error = "--player needs active or casual, not '" + text + "'";
+                return result;
+            }
+            o.player = text;
         } else if (arg == "--screen") {
             if (!value(text)) return result;
             if (!ParseSize(text, o.screenWidth, o.screenHeight)) {

@@ -31,6 +31,10 @@ struct Options {
     // "export-save" or "import-save" with its FILE: copies the save out or in, and plays nothing.
     std::string saveCommand;
     std::string saveFile;
+    // The balance simulator's run: write what the built-in player did as JSON to this file at the end
+    // (docs/simulator.md), and play as an active player or a casual one (a few short sessions a day).
+    std::string record;
+    std::string player = "active";
     std::string shippedData;  // the folder of rcDefault.json and level.json; found by the app, not a flag
 };
 
@@ -39,6 +43,10 @@ struct ParseResult {
     std::string error;  // empty when the command line was understood
     bool Ok() const { return error.empty(); }
 };
+
+// A finite number, or a whole number without a sign, the whole text and nothing else.
+bool ParseDouble(const std::string& text, double& out);
+bool ParseUnsigned(const std::string& text, uint64_t& out);
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();

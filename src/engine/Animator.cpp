@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "engine/AnimatorSystem.hpp"
+#include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
 
@@ -93,7 +95,12 @@ void Animator::AddEventHandler(std::string name, LifetimeRef owner, std::functio
     _handlers.push_back({std::move(name), std::move(owner), std::move(handler)});
 }
 
-void Animator::StartClip(int clip) {
+void Animator::StartClip(int clip, bool fromMoment) {
+    _startClock = nullptr;
+    if (fromMoment && Engine::HasCurrent()) {
+        _startClock = &Engine::Current().GetTime();
+        _startMoment = _startClock->MomentNanos();
+    }
     ++_generation;
     _clip = clip;
     _time = 0;
@@ -167,19 +174,30 @@ void Animator::Dispatch(const std::string& name) {
     }
 }
 
-bool Animator::FireEvents(const AnimationClip& clip, int64_t from, int64_t to, bool passStart) {
+bool Animator::FireEvents(const AnimationClip& clip, int64_t from, int64_t to, bool passStart,
+                          int64_t after) {
     const uint64_t generation = _generation;
     for (const auto& e : clip.Events()) {
         if (e.nanos > to) break;
         if (e.nanos < from || (e.nanos == from && !passStart)) continue;
+        std::optional<Time::MomentScope> at;
+        if (_advanceClock != nullptr && _kind == TimeKind::Game && _speed > 0) {
+            const double clipLeft = static_cast<double>(to - e.nanos + after);
+            at.emplace(*_advanceClock, _advanceClock->GameNanos() - std::llround(clipLeft / _speed));
+        }
         Dispatch(e.name);
         if (_generation != generation || !_controller) return false;
     }
     return true;
 }
 
-void Animator::Advance(int64_t clockNanos) {
+void Animator::Advance(int64_t clockNanos, const Time* clock) {
     if (!_controller || _clip < 0 || _holding) return;
+    _advanceClock = clock;
+    struct Done {
+        const Time*& clock;
+        ~Done() { clock = nullptr; }
+    } done{_advanceClock};
     int64_t left = clockNanos;
     if (_speed != 1.0f) left = static_cast<int64_t>(std::round(static_cast<double>(clockNanos) * _speed));
     int passes = 0;
@@ -194,7 +212,7 @@ void Animator::Advance(int64_t clockNanos) {
         left -= step;
         ApplyPose(clip, _time);
         const bool passStart = std::exchange(_passStart, false);
-        if (!FireEvents(clip, from, _time, passStart)) return;
+        if (!FireEvents(clip, from, _time, passStart, left)) return;
         if (_time < length) return;
 
         if (++passes >= kMaxPassesPerAdvance) {
@@ -215,7 +233,7 @@ void Animator::Advance(int64_t clockNanos) {
             _holding = true;
             return;
         }
-        StartClip(next);
+        StartClip(next, false);
     }
 }
 

@@ -59,7 +59,9 @@ public:
     void AddEventHandler(std::string name, LifetimeRef owner, std::function<void()> handler);
 
     // Advances by `clockNanos` of its clock, times its speed. The AnimatorSystem calls it.
-    void Advance(int64_t clockNanos);
+    // With the clock that steps it, an animation event happens at its moment inside the frame
+    // (Time::MomentNanos), so what its handler starts counts from there.
+    void Advance(int64_t clockNanos, const Time* clock = nullptr);
 
     void Awake() override;
     void OnEnable() override;
@@ -73,10 +75,13 @@ private:
         std::function<void()> fn;
     };
 
-    void StartClip(int clip);
+    // `fromMoment`: started from outside the animator's own advance, so its first advance plays from
+    // the moment it was started at.
+    void StartClip(int clip, bool fromMoment = true);
     void ApplyPose(const AnimationClip& clip, int64_t nanos);
     // False when a handler changed what plays.
-    bool FireEvents(const AnimationClip& clip, int64_t from, int64_t to, bool passStart);
+    // `after`: clip time this advance still holds past `to`.
+    bool FireEvents(const AnimationClip& clip, int64_t from, int64_t to, bool passStart, int64_t after);
     void Dispatch(const std::string& name);
     const std::vector<Handle<GameObject>>& Bindings(int clip);
 
@@ -92,6 +97,10 @@ private:
     float _speed = 1.0f;
     TimeKind _kind = TimeKind::Game;
     bool _passStart = true;
+    // Started outside an advance at this game moment; the next advance plays from it.
+    const Time* _startClock = nullptr;
+    int64_t _startMoment = 0;
+    const Time* _advanceClock = nullptr;
     bool _holding = false;
     bool _enabledBefore = false;
     size_t _registryIndex = SIZE_MAX;

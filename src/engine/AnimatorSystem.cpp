@@ -1,6 +1,7 @@
 #include "engine/AnimatorSystem.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Animator.hpp"
 #include "engine/GameObject.hpp"
@@ -67,8 +68,14 @@ void AnimatorSystem::Tick(const Time& time) {
     for (size_t i = 0; i < count; ++i) {
         Animator* a = r.animators[i];
         if (!a || &a->GetWorld() != _world) continue;
+        const bool fromMoment = std::exchange(a->_startClock, nullptr) == &time;
         if (a->IsDestroyed() || !a->GetGameObject().ActiveInHierarchy()) continue;
-        a->Advance(a->_kind == TimeKind::Game ? game : real);
+        if (a->_kind != TimeKind::Game) {
+            a->Advance(real);
+            continue;
+        }
+        // A clip started midway through the frame (by a timer, a tween's end) plays only the rest of it.
+        a->Advance(fromMoment ? std::max<int64_t>(0, time.GameNanos() - a->_startMoment) : game, &time);
     }
     --r.ticking;
     if (r.ticking == 0 && r.holes * 2 > r.animators.size()) Compact();

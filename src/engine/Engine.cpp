@@ -1,5 +1,6 @@
 #include "engine/Engine.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 namespace pv {
@@ -20,8 +21,14 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
+int64_t Engine::NextGameDue(int64_t after) const {
+    return std::min(_scheduler.NextGameDue(after), _tasks.NextGameDue(after));
+}
+
 void Engine::Step(double realDelta) {
     _time.BeginFrame(realDelta);
+    // What runs in the frame happens at its start unless it knows its own moment inside the frame.
+    const Time::MomentScope moment(_time, _time.FrameStartNanos());
     _clock.OnRealTimePassed(_time.UnscaledDeltaTime());
     _input.BeginFrame(_time.UnscaledDeltaTime());
     _scheduler.Tick();

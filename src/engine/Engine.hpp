@@ -32,6 +32,10 @@ public:
     //   input events -> scheduler, then resumed tasks -> component updates (tree order, over a snapshot)
     //   -> tweens -> animators -> late updates (cameras) -> deferred destroys.
     // The host draws and presents after it.
+    // The earliest game moment after `after` that a timer or a task's delay is due at (Time::kNever:
+    // none). A host that steps coarse frames ends one just before it, so the call sees the world as it
+    // is at its moment.
+    int64_t NextGameDue(int64_t after) const;
     void Step(double realDelta);
 
     Time& GetTime() { return _time; }
@@ -60,7 +64,7 @@ private:
     int _targetFrameRate = 60;
     // Before the world: it only holds references and unsubscribes from the input when it goes.
     PointerDispatcher _pointers{_input, _world, _screen};
-    TweenManager _tweens;
+    TweenManager _tweens{&_time};
     AnimatorSystem _animators{_world};
     Engine* _previous = nullptr;
     // Last: its objects are destroyed first, while the scheduler and the tasks they may touch live.

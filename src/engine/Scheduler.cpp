@@ -59,7 +59,11 @@ TimerId Scheduler::Add(int64_t delay, int64_t period, bool periodic, std::functi
                      (tag.empty() ? std::string() : " (tag \"" + tag + "\")"));
         return 0;
     }
-    int64_t base = _hasBase && _baseKind == kind ? _base : _time.Nanos(kind);
+    // A game-time call counts from the moment of what schedules it (a callback's due moment, a point
+    // inside the frame); a real-time one from the real-time callback that schedules it, or from now.
+    int64_t base = kind == TimeKind::Game          ? _time.MomentNanos()
+                   : _hasBase && _baseKind == kind ? _base
+                                                   : _time.Nanos(kind);
     Entry e;
     e.id = _nextId++;
     e.due = Time::AddNanos(base, delay);
@@ -120,6 +124,14 @@ size_t Scheduler::Count() const {
 
 void Scheduler::SetCatchUpLimit(TimerId id, int maxRunsPerTick) {
     if (Entry* e = Find(id)) e->catchUpLimit = std::max(0, maxRunsPerTick);
+}
+
+int64_t Scheduler::NextGameDue(int64_t after) const {
+    int64_t next = Time::kNever;
+    for (const auto* list : {&_entries, &_pending})
+        for (const Entry& e : *list)
+            if (e.kind == TimeKind::Game && e.due > after && e.due < next && Live(e)) next = e.due;
+    return next;
 }
 
 double Scheduler::MomentOf(const Entry& e) const {
@@ -209,6 +221,13 @@ void Scheduler::Run(Entry& e) {
     _hasBase = true;
     _baseKind = e.kind;
     _base = e.due;
+    // A real-time call happens at the same fraction of the frame on the game clock.
+    const int64_t gameLength = _frameEnd[0] - _frameStart[0];
+    const int64_t moment = e.kind == TimeKind::Game
+                               ? e.due
+                               : _frameStart[0] + static_cast<int64_t>(std::clamp(MomentOf(e), 0.0, 1.0) *
+                                                                       static_cast<double>(gameLength));
+    const Time::MomentScope at(_time, moment);
     try {
         e.fn();
     } catch (const std::exception& ex) {

@@ -61,6 +61,9 @@ public:
     // At most this many runs of a periodic call per Tick (0: no limit, the default).
     void SetCatchUpLimit(TimerId id, int maxRunsPerTick);
 
+    // The earliest due moment after `after` of an active game-time call, or Time::kNever.
+    int64_t NextGameDue(int64_t after) const;
+
     // Runs everything due by the Time's current totals.
     void Tick();
 

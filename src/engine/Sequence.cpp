@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -399,6 +400,10 @@ void Sequence::Invoke(const std::function<void()>& fn, int64_t leftScaled) {
                                    : static_cast<int64_t>(static_cast<double>(leftScaled) / _timeScale);
     }
     _manager->_carry = clock;
+    // Inside a Tick the callback happens that much before the frame's end: what it starts counts from there.
+    std::optional<Time::MomentScope> at;
+    if (const Time* time = _manager->_clock; time != nullptr && _manager->_ticking && _kind == TimeKind::Game)
+        at.emplace(*time, time->GameNanos() - clock);
     try {
         fn();
     } catch (const std::exception& e) {

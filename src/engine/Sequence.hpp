@@ -142,6 +142,9 @@ private:
     int64_t _lastTweenStart = 0;
     int64_t _elapsed = 0;  // into the current pass
     int64_t _credit = 0;   // clock time owed from the moment it was created in a callback
+    // Made outside a Tick: the game moment it was made at, from which its first Tick plays it.
+    int64_t _startMoment = 0;
+    bool _fromMoment = false;
     int _loops = 1;
     int _completedLoops = 0;
     LoopType _loopType = LoopType::Restart;

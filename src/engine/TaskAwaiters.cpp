@@ -34,19 +34,40 @@ bool SuspendForDelay(Task::Handle waiter, TimeKind kind, double seconds) {
                      " s is not valid; waiting for the next frame");
     }
     TaskRunner& runner = *s->runner;
+    const Time& time = runner.GetTime();
     auto& carry = RunnerAccess::CarryOf(runner);
     int64_t length = Time::ToNanos(seconds);
-    int64_t now = runner.GetTime().Nanos(kind);
-    int64_t base = carry.valid && carry.kind == kind ? carry.due : now;
+    int64_t now = time.Nanos(kind);
+    // Game time counts from the moment the task is at (the end of the delay that resumed it, a point
+    // inside the frame); real time from the real delay that resumed it, or from now.
+    int64_t base = kind == TimeKind::Game              ? time.MomentNanos()
+                   : carry.valid && carry.kind == kind ? carry.due
+                                                       : now;
     int64_t due = Time::AddNanos(base, length);
     if (length > 0 && due <= now) {
         // Already over after the previous delay's overshoot: go on, as a timer catches up.
         carry = {true, kind, due};
+        if (kind == TimeKind::Game) time.SetMoment(due);
         return false;
     }
     s->wait = WaitKind::Delay;
     s->delayKind = kind;
     s->due = due;
+    s->leaf = waiter;
+    return true;
+}
+
+bool SuspendUntilMoment(Task::Handle waiter, int64_t moment) {
+    Strand* s = StrandOf(waiter, "DelayUntil");
+    if (!s) return false;
+    const Time& time = s->runner->GetTime();
+    if (moment <= time.GameNanos()) {
+        time.SetMoment(moment);
+        return false;
+    }
+    s->wait = WaitKind::Delay;
+    s->delayKind = TimeKind::Game;
+    s->due = moment;
     s->leaf = waiter;
     return true;
 }

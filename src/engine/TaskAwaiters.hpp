@@ -17,6 +17,7 @@ namespace detail {
 struct WhenAnyGroup;
 // Each returns whether the coroutine stays suspended.
 bool SuspendForDelay(Task::Handle waiter, TimeKind kind, double seconds);
+bool SuspendUntilMoment(Task::Handle waiter, int64_t moment);
 bool SuspendForNextFrame(Task::Handle waiter);
 bool SuspendUntil(Task::Handle waiter, const std::function<bool()>* condition, std::exception_ptr* error);
 }  // namespace detail
@@ -39,6 +40,22 @@ private:
 inline DelayAwaiter Delay(double seconds, TimeKind kind = TimeKind::Game) {
     return DelayAwaiter(seconds, kind);
 }
+
+// co_await DelayUntil(moment): resumes once the game clock reaches `moment` (nanoseconds), and goes on
+// from that moment: what the task starts next counts from it. A moment already past goes on at once
+// from there, so a task that saw late (a frame after) that something ended can go on from when it did.
+class DelayUntilAwaiter {
+public:
+    explicit DelayUntilAwaiter(int64_t moment) noexcept : _moment(moment) {}
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Task::Handle waiter) { return detail::SuspendUntilMoment(waiter, _moment); }
+    void await_resume() const noexcept {}
+
+private:
+    int64_t _moment;
+};
+
+inline DelayUntilAwaiter DelayUntil(int64_t moment) { return DelayUntilAwaiter(moment); }
 
 // co_await NextFrame(): resumes at the runner's next Tick.
 class NextFrameAwaiter {

@@ -123,6 +123,15 @@ bool TaskRunner::WaitOver(Strand& s) {
     return false;
 }
 
+int64_t TaskRunner::NextGameDue(int64_t after) const {
+    int64_t next = Time::kNever;
+    for (const auto& s : _strands)
+        if (!s->dead && s->leaf && s->wait == WaitKind::Delay && s->delayKind == TimeKind::Game &&
+            s->due > after && s->due < next)
+            next = s->due;
+    return next;
+}
+
 void TaskRunner::Tick() {
     if (_depth > 0) {
         Log::Error("TaskRunner: Tick called from inside a task; ignored");
@@ -143,6 +152,10 @@ void TaskRunner::Tick() {
         }
         if (!s.leaf || !WaitOver(s)) continue;
         _carry = s.wait == WaitKind::Delay ? Carry{true, s.delayKind, s.due} : Carry{};
+        // A game delay resumes the task at its end, inside the frame; anything else at the moment of
+        // the Tick's caller.
+        const bool gameDelay = s.wait == WaitKind::Delay && s.delayKind == TimeKind::Game;
+        const Time::MomentScope at(_time, gameDelay ? s.due : _time.MomentNanos());
         s.wait = WaitKind::None;
         std::exchange(s.leaf, {}).resume();
         _carry = Carry{};

@@ -50,6 +50,9 @@ public:
     // Tasks started and still running.
     size_t Count() const;
 
+    // The earliest end after `after` of a game-time delay that a task waits on, or Time::kNever.
+    int64_t NextGameDue(int64_t after) const;
+
     // Resumes what is due by the Time's current totals.
     void Tick();
 

@@ -22,6 +22,7 @@ void Time::BeginFrame(double realDeltaSeconds) {
     _realDelta = ValidDelta(realDeltaSeconds);
     _gameDelta = _realDelta * static_cast<double>(_timeScale);
     _realNanos = AdvanceClock(_realNanos, ToNanos(_realDelta));
+    _frameStartNanos = _gameNanos;
     _gameNanos = AdvanceClock(_gameNanos, ToNanos(_gameDelta));
     ++_frameCount;
 }

@@ -37,6 +37,42 @@ public:
     int64_t RealNanos() const { return _realNanos; }
     int64_t Nanos(TimeKind kind) const { return kind == TimeKind::Game ? _gameNanos : _realNanos; }
 
+    // The game moment of what runs now, in nanoseconds. Inside Engine::Step it is the moment the running
+    // code happens at: a timer's due moment while it runs, a delay's end in the task it resumed, the
+    // point inside the frame of a tween's callback or an animation event, a countdown's end; anywhere
+    // else in the frame the frame's start (all of the frame is still ahead of it). Outside a step, and
+    // for a Time that no engine steps, it is GameNanos(). Timers, delays, sequences and clips started
+    // now count from it, so what a coarse frame starts midway plays only the rest of that frame.
+    int64_t MomentNanos() const { return _hasMoment ? _moment : _gameNanos; }
+    // Game nanoseconds at the start of the frame being stepped (the previous total).
+    int64_t FrameStartNanos() const { return _frameStartNanos; }
+    // For code that knows when what it reacts to happened (a countdown that ended midway through the
+    // frame); the scope that set the moment puts the old one back.
+    void SetMoment(int64_t nanos) const {
+        if (_hasMoment) _moment = nanos;
+    }
+
+    // Sets the moment for its lifetime and then puts back the one before.
+    class MomentScope {
+    public:
+        MomentScope(const Time& time, int64_t nanos)
+            : _time(time), _had(time._hasMoment), _saved(time._moment) {
+            time._hasMoment = true;
+            time._moment = nanos;
+        }
+        ~MomentScope() {
+            _time._hasMoment = _had;
+            _time._moment = _saved;
+        }
+        MomentScope(const MomentScope&) = delete;
+        MomentScope& operator=(const MomentScope&) = delete;
+
+    private:
+        const Time& _time;
+        bool _had;
+        int64_t _saved;
+    };
+
     // Rounded to the nearest nanosecond; NaN and negatives give 0, huge values and infinity kNever.
     static int64_t ToNanos(double seconds);
     // a + b for non-negative b, saturating at kNever.
@@ -49,6 +85,10 @@ private:
     int64_t _gameNanos = 0;
     int64_t _realNanos = 0;
     int64_t _frameCount = 0;
+    int64_t _frameStartNanos = 0;
+    // Bookkeeping of the frame loop, not of the clock: set while a step runs.
+    mutable bool _hasMoment = false;
+    mutable int64_t _moment = 0;
 };
 
 }  // namespace pv

@@ -28,6 +28,10 @@ Sequence& TweenManager::CreateSequence(LifetimeRef owner) {
         s._credit = _carry;
         _pending.push_back(std::move(sequence));
     } else {
+        if (_clock != nullptr) {
+            s._startMoment = _clock->MomentNanos();
+            s._fromMoment = true;
+        }
         _sequences.push_back(std::move(sequence));
     }
     return s;
@@ -46,7 +50,10 @@ void TweenManager::Tick(const Time& time) {
     const int64_t game = Time::ToNanos(time.DeltaTime());
     const int64_t real = Time::ToNanos(time.UnscaledDeltaTime());
     auto play = [&](Sequence& s, int64_t delta) {
+        const bool first = std::exchange(s._fromMoment, false);
         if (s._dead || s._paused) return;
+        if (first && s._kind == TimeKind::Game && _clock == &time)
+            delta = std::max<int64_t>(0, time.GameNanos() - s._startMoment);
         const int64_t credit = std::exchange(s._credit, 0);
         _carry = 0;
         s.Advance(Time::AddNanos(delta, credit));

@@ -27,6 +27,10 @@ class GameObject;
 class TweenManager {
 public:
     TweenManager() = default;
+    // With the engine's clock, a sequence made outside a Tick plays from the moment it was made
+    // (Time::MomentNanos): one made by a timer due midway through a frame plays only the rest of it,
+    // one made by an animation event after the Tick also the rest of that frame, at the next Tick.
+    explicit TweenManager(const Time* clock) : _clock(clock) {}
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
@@ -63,6 +67,7 @@ private:
     // Clock nanoseconds of this Tick left after the callback that is running.
     int64_t _carry = 0;
     bool _ticking = false;
+    const Time* _clock = nullptr;
 };
 
 }  // namespace pv

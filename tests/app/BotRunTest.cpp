@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/bot/BotSummary.hpp"
 
@@ -42,8 +42,7 @@ std::vector<std::string> SummaryLines(const std::string& output) {
 // carries on from the same save.
 TEST(BotRun, EndsWithOneSummaryLineAndContinuesTheSave) {
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("plumvane-bot-" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() / ("plumvane-bot-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     const std::string args = "--headless --bot --seed 5 --step 0.1 --data-dir " + dir.string();
 
@@ -76,10 +75,40 @@ TEST(BotRun, EndsWithOneSummaryLineAndContinuesTheSave) {
 
 // An hour of the bot's play leaves in events.jsonl every analytics event that hour can raise, each
 // with the parameters its report names; the missions it claimed are in the summary too.
+// A coarse headless step plays the game a 60 fps run plays: timers, tweens, countdowns and the player's
+// looks carry their remainders, so twenty minutes end with as many birds served and graduated (the
+// small spread is the runs' own: two fine steps drift apart as much) and about as many coins.
+TEST(BotRun, CoarseStepPlaysTheSameTwentyMinutesAsSixtyFramesASecond) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("plumvane_bot_step_" + std::to_string(getpid()));
+    auto play = [&](const std::string& step) {
+        std::filesystem::remove_all(dir);
+        int code = -1;
+        const std::string output =
+            RunGame("--headless --bot --seed 1 --seconds 1200 " + step + " --data-dir " + dir.string(), code);
+        EXPECT_EQ(code, 0);
+        const std::vector<std::string> lines = SummaryLines(output);
+        EXPECT_EQ(lines.size(), 1u) << output.substr(0, 2000);
+        return lines.empty() ? std::optional<BotSummary>() : BotSummary::Parse(lines.front());
+    };
+    const std::optional<BotSummary> fine = play("");
+    const std::optional<BotSummary> coarse = play("--step 1");
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(fine && coarse);
+    ASSERT_GT(fine->served, 500);
+    auto near = [](int64_t value, int64_t reference, double share) {
+        return std::abs(static_cast<double>(value - reference)) <= share * static_cast<double>(reference);
+    };
+    EXPECT_TRUE(near(coarse->served, fine->served, 0.03)) << coarse->served << " vs " << fine->served;
+    EXPECT_TRUE(near(coarse->graduates, fine->graduates, 0.03))
+        << coarse->graduates << " vs " << fine->graduates;
+    EXPECT_TRUE(near(coarse->earned, fine->earned, 0.25)) << coarse->earned << " vs " << fine->earned;
+    EXPECT_EQ(coarse->stages, fine->stages);
+}
+
 TEST(BotRun, AnHourOfPlayReportsItsEventsWithTheirParameters) {
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("plumvane-events-" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() / ("plumvane-events-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     int code = -1;
     const std::string output =
@@ -134,7 +163,8 @@ TEST(BotRun, AnHourOfPlayReportsItsEventsWithTheirParameters) {
                 << text;
         }
         if (name == "boosterManagerActivate") {
-            EXPECT_TRUE(parameters["placement"] == "Stage" || parameters["placement"] == "FlyingSchool") << text;
+            EXPECT_TRUE(parameters["placement"] == "Stage" || parameters["placement"] == "FlyingSchool")
+                << text;
         }
         if (name == "LevelUp") {
             EXPECT_TRUE(line["level"].is_number_integer()) << text;

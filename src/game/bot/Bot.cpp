@@ -24,15 +24,41 @@ Bot::Bot(Engine& engine, BotSettings settings)
 
 Bot::~Bot() = default;
 
-bool Bot::Shop() {
+void Bot::Meter(double now) {
+    const Currency* coins = _world.Coins();
+    if (coins == nullptr) return;
+    const int location = SaveModule::CurrentLocationId();
+    if (location != _meteredLocation) {
+        _income.Restart();
+        _meteredLocation = location;
+    }
+    _income.Note(now, coins->Current());
+    // Every few minutes, what is really earned beside what the model believes: a run's log then
+    // shows where the model drifts.
+    if (now >= _nextIncomeLine) {
+        _nextIncomeLine = now + IncomeLineSeconds;
+        const BotObservation seen = Look(now);
+        char line[128];
+        std::snprintf(line, sizeof line, "[Bot] earning %.3g a minute (the model: %.3g) at %.1f min",
+                      seen.earnedPerSecond * 60, _policy.IncomePerSecond(seen) * 60, now / 60.0);
+        Log::Info(line);
+    }
+}
+
+BotObservation Bot::Look(double now) const {
     BotObservation seen = _world.Observe();
+    seen.earnedPerSecond = _income.PerSecond(now);
+    return seen;
+}
+
+bool Bot::Shop(double now) {
+    BotObservation seen = Look(now);
     // Between visits to the booster window the booster is out of mind, so the rest of the shop goes on.
-    if (_engine.GetTime().GameTime() < _nextBoosterVisit) seen.booster.present = false;
+    if (now < _nextBoosterVisit) seen.booster.present = false;
     const BotAction action = _policy.Choose(seen);
     if (!action) return false;
     // Missions and the booster go through their windows too.
     if (BotRewardErrand::Handles(action.kind)) {
-        const double now = _engine.GetTime().GameTime();
         if (!BotRewardErrand::Possible(action, _world)) return false;
         if (action.kind == BotActionKind::GlobalBooster) _nextBoosterVisit = now + BoosterPause;
         _rewardErrand = std::make_unique<BotRewardErrand>(action);
@@ -51,7 +77,9 @@ bool Bot::Shop() {
             ++_stats.windowPurchases;
             Record(done);
         };
-        hooks.again = [this](const BotAction& done) { return _policy.WorthAnother(_world.Observe(), done); };
+        hooks.again = [this](const BotAction& done) {
+            return _policy.WorthAnother(Look(_engine.GetTime().GameTime()), done);
+        };
         _errand = std::make_unique<BotErrand>(action, std::move(hooks));
         _errandStart = _engine.GetTime().GameTime();
         ++_stats.windowVisits;
@@ -68,6 +96,7 @@ bool Bot::Shop() {
 void Bot::Record(const BotAction& action) {
     ++_stats.purchases;
     ++_stats.done[action.kind];
+    if (_listener) _listener(action);
     if (action.price > 0) {
         // With the minute of play, so a run's log reads as its pacing.
         char line[96];
@@ -78,22 +107,20 @@ void Bot::Record(const BotAction& action) {
 }
 
 void Bot::RunErrand(double now) {
-    if (!_clock.TapDue(now)) return;
     bool tapped = false;
     const BotErrand::Status status = _errand->Step(_world, _actuator, now, tapped);
-    if (tapped) _clock.Tapped(now);
     if (status == BotErrand::Status::Busy) return;
     if (status == BotErrand::Status::Failed) ++_stats.failed;
     _stats.windowSeconds += now - _errandStart;
     _errand.reset();
 }
 
+int64_t Bot::NextLook() const { return _clock.NextLook(); }
+
 void Bot::RunRewardErrand(double now) {
-    if (!_clock.TapDue(now)) return;
     bool tapped = false;
     BotAction done;
     const BotRewardErrand::Status status = _rewardErrand->Step(_world, _actuator, now, tapped, done);
-    if (tapped) _clock.Tapped(now);
     if (done) Record(done);
     if (status == BotRewardErrand::Status::Busy) return;
     if (status == BotRewardErrand::Status::Failed) {
@@ -105,32 +132,35 @@ void Bot::RunRewardErrand(double now) {
 }
 
 void Bot::BeforeFrame() {
+    const int64_t nowNanos = _engine.GetTime().GameNanos();
+    if (!_clock.LookDue(nowNanos)) return;
+    // A look that finds nothing to do still waits for the next one, so the player acts at the same
+    // moments of game time at any frame rate.
+    _clock.Looked(nowNanos);
+    WatchEarnings();
     if (!_world.Ready()) return;
     const double now = _engine.GetTime().GameTime();
+    Meter(now);
     // The bird draw comes in front of everything, a purchase's window included: a person plays it
     // through, one tap at a time, before going on. So are the airship's prize and the offline bonus
     // (the egg, then the video), which may come in front of the draw itself.
     const bool prizeInFront = _rewards.WindowInFront();
     if (const BirdDrawWindow* draw = _world.DrawWindow();
         prizeInFront || (draw != nullptr && draw->IsOpen())) {
-        if (_clock.TapDue(now))
-            if (const GameObject* target = prizeInFront ? _rewards.FindWindowTap() : _world.FindDrawTap()) {
-                _actuator.Tap(*target);
-                ++_stats.taps;
-                _clock.Tapped(now);
-            }
+        if (const GameObject* target = prizeInFront ? _rewards.FindWindowTap() : _world.FindDrawTap()) {
+            _actuator.Tap(*target);
+            ++_stats.taps;
+        }
         _strayWindowSince = -1;
         return;
     }
     // A rank-up, the rating card after it or a new school's pack is answered first, by taps.
     if (_rankUp.IsShowing()) {
-        if (_clock.TapDue(now))
-            if (GameObject* target = _rankUp.FindTap()) {
-                _actuator.Tap(*target);
-                ++_stats.taps;
-                if (_rankUp.IsClaim(*target)) ++_stats.done[BotActionKind::ClaimRank];
-                _clock.Tapped(now);
-            }
+        if (GameObject* target = _rankUp.FindTap()) {
+            _actuator.Tap(*target);
+            ++_stats.taps;
+            if (_rankUp.IsClaim(*target)) ++_stats.done[BotActionKind::ClaimRank];
+        }
         _strayWindowSince = -1;
         return;
     }
@@ -146,31 +176,36 @@ void Bot::BeforeFrame() {
     // after a moment, as a person would who has nothing to do in it.
     if (_world.AnyWindowOpen()) {
         if (_strayWindowSince < 0) _strayWindowSince = now;
-        if (now - _strayWindowSince > StrayWindowSeconds && _clock.TapDue(now)) {
-            _engine.GetInput().QueueBackKeyReleased();
-            _clock.Tapped(now);
-        }
+        if (now - _strayWindowSince > StrayWindowSeconds) _engine.GetInput().QueueBackKeyReleased();
         return;
     }
     _strayWindowSince = -1;
     if (_clock.ShopDue(now)) {
         _clock.Shopped(now);
-        if (Shop()) return;  // one action a frame
+        if (Shop(now)) return;  // one action a look
     }
-    if (_clock.TapDue(now)) {
-        if (const GameObject* ship = _rewards.FindAirshipTap()) {
-            _actuator.Tap(*ship);
-            ++_stats.taps;
-            _clock.Tapped(now);
-        } else if (const GameObject* target = _world.FindTap()) {
-            _actuator.Tap(*target);
-            ++_stats.taps;
-            _clock.Tapped(now);
-        } else if (const GameObject* away = _world.FindOutOfReach()) {
-            // Nothing to tap on screen but work waits elsewhere: bring it into view.
-            if (_actuator.Scroll(*away)) _clock.Tapped(now);
-        }
+    if (const GameObject* ship = _rewards.FindAirshipTap()) {
+        _actuator.Tap(*ship);
+        ++_stats.taps;
+    } else if (const GameObject* target = _world.FindTap()) {
+        _actuator.Tap(*target);
+        ++_stats.taps;
+    } else if (const GameObject* away = _world.FindOutOfReach()) {
+        // Nothing to tap on screen but work waits elsewhere: bring it into view.
+        _actuator.Scroll(*away);
     }
+}
+
+void Bot::WatchEarnings() {
+    if (_balanceWatch.Active()) return;
+    Currency* coins = _world.Coins();
+    if (coins == nullptr) return;
+    _lastBalance = coins->Current();
+    _balanceWatch = coins->OnCurrentAmountChange.Subscribe([this, coins] {
+        const double balance = coins->Current();
+        if (balance > _lastBalance) _earned += balance - _lastBalance;
+        _lastBalance = balance;
+    });
 }
 
 BotSummary Bot::Summary() const {
@@ -189,6 +224,7 @@ BotSummary Bot::Summary() const {
     s.graduates = count.graduates;
     s.onRoad = count.onRoad;
     s.missions = _stats.Count(BotActionKind::ClaimMission);
+    s.earned = _earned >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(std::floor(_earned));
     return s;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
+#include "engine/Subscription.hpp"
 #include "game/bot/BotAction.hpp"
 #include "game/bot/BotActuator.hpp"
 #include "game/bot/BotClock.hpp"
 #include "game/bot/BotErrand.hpp"
+#include "game/bot/BotIncomeMeter.hpp"
 #include "game/bot/BotPolicy.hpp"
 #include "game/bot/BotRewardErrand.hpp"
 #include "game/bot/BotRankUp.hpp"
@@ -47,6 +50,8 @@ public:
     static constexpr double StrayWindowSeconds = 3.0;
     // Looks at the shop that put off a window for a waiting bird, at most this many in a row.
     static constexpr int MaxDeferredShops = 8;
+    // How often the log reports the income really earned beside the model's.
+    static constexpr double IncomeLineSeconds = 300;
     // Game seconds between visits to the booster window, and after one that added no time.
     static constexpr double BoosterPause = 15.0;
     static constexpr double BoosterPauseAfterFailure = 120.0;
@@ -56,16 +61,27 @@ public:
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 
+    // Looks, and acts, when a look is due (see BotClock).
     void BeforeFrame();
+    // Game nanoseconds of the next look: a host stepping frames coarser than the looks ends one there.
+    int64_t NextLook() const;
 
     // The run so far, for the summary line.
     BotSummary Summary() const;
     const BotStats& Stats() const { return _stats; }
     const BotPolicy& Policy() const { return _policy; }
     BotWorld& World() { return _world; }
+    // Told of every action that went through, as it is counted (the balance simulator records them).
+    void SetActionListener(std::function<void(const BotAction&)> listener) {
+        _listener = std::move(listener);
+    }
 
 private:
-    bool Shop();
+    bool Shop(double now);
+    // The balance's rises, for the income the player really has; a new location starts afresh.
+    void Meter(double now);
+    // What the policy decides from: the world, and the income really earned.
+    BotObservation Look(double now) const;
     void Record(const BotAction& action);
     // The errand under way: one step when a tap is due.
     void RunErrand(double now);
@@ -87,6 +103,15 @@ private:
     BotRewards _rewards{_world};
     BotClock _clock;
     BotStats _stats;
+    BotIncomeMeter _income;
+    int _meteredLocation = -1;
+    double _nextIncomeLine = IncomeLineSeconds;
+    std::function<void(const BotAction&)> _listener;
+    // Every rise of the coin balance, from the first look on.
+    void WatchEarnings();
+    Subscription _balanceWatch;
+    double _lastBalance = 0;
+    double _earned = 0;
 };
 
 }  // namespace pv

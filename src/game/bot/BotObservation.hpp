@@ -53,6 +53,11 @@ struct BotStageFacts {
     float service = 2, nextService = 2;
 
     BotManagerFacts manager;
+
+    // The bus: only the birds standing at the stop board, so a trip takes at most busPlaces.
+    int busPlaces = 0;   // 0: no bus stop, no bus limit
+    float busStop = 0;   // how far the bus drives up from the school to this stop, units
+    float boarding = 0;  // seconds the last bird walks to the bus at speed 1
 };
 
 struct BotSchoolFacts {
@@ -63,6 +68,8 @@ struct BotSchoolFacts {
     float departure = 0.4f;  // seconds between a hired pilot's departures at speed 1
     int waiting = 0;         // birds on the waiting list
     BotManagerFacts pilot;
+    float busSpeed = 0, nextBusSpeed = 0;  // units a second now and after the upgrade; 0: no bus
+    float busCooldown = 0;                 // rest after each delivery, seconds
 };
 
 struct BotLocationFacts {
@@ -81,7 +88,9 @@ struct BotMissionFacts {
 struct BotBoosterFacts {
     bool present = false;
     float minutesLeft = 0;
-    float portion = 0;  // minutes one advert adds
+    float portion = 0;         // minutes one advert adds
+    float multiplier = 1;      // on the coins while it runs
+    bool advertReady = false;  // its rewarded advert can be watched now
 };
 
 struct BotObservation {
@@ -95,6 +104,8 @@ struct BotObservation {
     std::vector<BotLocationFacts> locations;
     BotMissionFacts mission;
     BotBoosterFacts booster;
+    // Coins a second the player has really earned lately (rewards included); 0 when not known.
+    double earnedPerSecond = 0;
 };
 
 }  // namespace pv

@@ -31,8 +31,12 @@ double Speed(const BotManagerFacts& m) {
 }  // namespace
 
 double BotPolicy::IncomePerSecond(const BotObservation& o) const {
-    double income = 0;
-    double birds = 0;
+    struct Flow {
+        const BotStageFacts* stage;
+        double speed;
+        double rate;  // birds a second
+    };
+    std::vector<Flow> flows;
     for (const BotStageFacts& s : o.stages) {
         if (!s.unlocked || s.kinds <= 0) continue;
         const bool hired = s.manager.hired;
@@ -43,9 +47,28 @@ double BotPolicy::IncomePerSecond(const BotObservation& o) const {
         const double arrival = speed / std::max(0.01f, s.arrival);
         const double service = 1.0 / (std::max(0.01f, s.service) + tap);
         const double nests = s.nests / (s.cycle / speed + _settings.nestOverhead + tap);
-        const double rate = std::min({arrival, service, nests});
-        income += rate * s.profit;
-        birds += rate;
+        flows.push_back({&s, speed, std::min({arrival, service, nests})});
+    }
+    // One bus fetches every stage's birds: a trip drives up to the highest stop and back, waits at
+    // each stop while its birds walk in (in the stage's time) and rests; a stop sends at most its
+    // places a trip.
+    if (o.school.present && o.school.busSpeed > 0) {
+        double top = 0, boarding = 0;
+        for (const Flow& f : flows) {
+            if (f.stage->busPlaces <= 0) continue;
+            top = std::max(top, static_cast<double>(f.stage->busStop));
+            boarding += f.stage->boarding / f.speed;
+        }
+        const double trip = 2 * top / o.school.busSpeed + boarding + o.school.busCooldown;
+        if (trip > 0)
+            for (Flow& f : flows)
+                if (f.stage->busPlaces > 0) f.rate = std::min(f.rate, f.stage->busPlaces / trip);
+    }
+    double income = 0;
+    double birds = 0;
+    for (const Flow& f : flows) {
+        income += f.rate * f.stage->profit;
+        birds += f.rate;
     }
     if (o.school.present) {
         // Coins come at the departures: birds the school cannot train yet wait on the list and pay
@@ -54,7 +77,14 @@ double BotPolicy::IncomePerSecond(const BotObservation& o) const {
             o.school.waiting >= _settings.backlogBirds ? std::numeric_limits<double>::infinity() : birds;
         income += std::min(sent, SchoolCapacity(o)) * o.school.profit;
     }
+    // The global booster multiplies every coin while it runs.
+    if (o.booster.present && o.booster.minutesLeft > 0) income *= std::max(1.0f, o.booster.multiplier);
     return income;
+}
+
+double BotPolicy::ReachIncome(const BotObservation& o) const {
+    const double model = IncomePerSecond(o);
+    return o.earnedPerSecond > 0 ? std::min(model, o.earnedPerSecond) : model;
 }
 
 double BotPolicy::SchoolCapacity(const BotObservation& o) const {
@@ -76,6 +106,7 @@ BotObservation BotPolicy::Apply(const BotObservation& o, const BotAction& a) {
         case BotActionKind::UnlockStage:
             if (s == nullptr) break;
             s->unlocked = true;
+            s->reachable = true;               // its button was on screen, so its desk is
             s->kinds = std::max(s->kinds, 1);  // the first kind comes with it for a coin
             break;
         case BotActionKind::DrawKind:
@@ -102,6 +133,7 @@ BotObservation BotPolicy::Apply(const BotObservation& o, const BotAction& a) {
         case BotActionKind::UpgradeSchool:
             after.school.profit = after.school.nextProfit;
             after.school.learning = after.school.nextLearning;
+            after.school.busSpeed = after.school.nextBusSpeed;
             break;
         case BotActionKind::HireManager:
             if (manager != nullptr) manager->hired = true;
@@ -162,7 +194,6 @@ std::vector<BotAction> BotPolicy::Candidates(const BotObservation& o) const {
 }
 
 BotAction BotPolicy::NextInOrder(const BotObservation& o) {
-    if (o.location != 0) return {};
     const BotStageFacts* first = StageAt(o, 0);
     if (first == nullptr) return {};
     const BotStageFacts* second = StageAt(o, 1);
@@ -221,8 +252,9 @@ BotAction BotPolicy::Choose(const BotObservation& o) const {
     // Missions and the booster cost nothing but a tap (and an advert): taken whenever offered.
     if (o.mission.present && o.mission.completed) return {BotActionKind::ClaimMission, -1, 0};
     if (o.mission.present && !o.mission.started) return {BotActionKind::StartMission, -1, 0};
-    // Started again when it has run out, as a player sees its button light up.
-    if (o.booster.present && o.booster.portion > 0 && o.booster.minutesLeft <= 0)
+    // Started again when it has run out, as a player sees its button light up; with no advert to
+    // watch it waits, and the shop goes on.
+    if (o.booster.present && o.booster.advertReady && o.booster.portion > 0 && o.booster.minutesLeft <= 0)
         return {BotActionKind::GlobalBooster, -1, 0};
     for (const BotStageFacts& s : o.stages)
         if (s.unlocked && s.manager.hired && s.manager.canBoost)
@@ -237,42 +269,55 @@ BotAction BotPolicy::Choose(const BotObservation& o) const {
         if (s.unlocked && s.kinds == 0 && std::isfinite(s.kindPrice))
             return buyOrSave({BotActionKind::DrawKind, s.index, s.kindPrice});
 
+    // Goals are weighed against the income the player really has, not the model's hopes.
+    const double income = ReachIncome(o);
+    BotAction goal;
     // A stage out of a finger's reach runs only with its manager: hired as soon as the rank allows.
     for (const BotStageFacts& s : o.stages)
         if (s.unlocked && s.kinds > 0 && !s.reachable && !s.manager.hired && s.manager.canHire &&
-            std::isfinite(s.manager.hirePrice))
-            return buyOrSave({BotActionKind::HireManager, s.index, s.manager.hirePrice});
+            std::isfinite(s.manager.hirePrice)) {
+            goal = {BotActionKind::HireManager, s.index, s.manager.hirePrice};
+            break;
+        }
 
-    if (BotAction next = NextInOrder(o)) return buyOrSave(next);
+    if (BotAction next = NextInOrder(o); next && !goal) return buyOrSave(next);
 
-    const double income = IncomePerSecond(o);
-    if (o.mapUnlocked) {
+    // The next location once this one's school is full: leaving earlier skips what its ranks open.
+    const bool allOpen =
+        std::all_of(o.stages.begin(), o.stages.end(), [](const BotStageFacts& s) { return s.unlocked; });
+    if (!goal && allOpen && o.mapUnlocked)
         for (const BotLocationFacts& l : o.locations) {
             if (l.unlocked || !std::isfinite(l.price)) continue;
-            if (o.coins >= l.price) return {BotActionKind::BuyLocation, l.index, l.price};
-            if (l.price <= income * _settings.locationSeconds) return {};
+            if (o.coins >= l.price || l.price <= income * _settings.locationSeconds)
+                goal = {BotActionKind::BuyLocation, l.index, l.price};
             break;  // only the next location is a goal
         }
-    }
-    for (const BotStageFacts& s : o.stages) {
-        if (s.unlocked) continue;
-        if (s.canUnlock && std::isfinite(s.unlockPrice) && s.unlockPrice <= income * _settings.stageSeconds)
-            return buyOrSave({BotActionKind::UnlockStage, s.index, s.unlockPrice});
-        break;  // stages open in order
-    }
+    if (!goal)
+        for (const BotStageFacts& s : o.stages) {
+            if (s.unlocked) continue;
+            if (s.canUnlock && std::isfinite(s.unlockPrice) &&
+                (o.coins >= s.unlockPrice || s.unlockPrice <= income * _settings.stageSeconds))
+                goal = {BotActionKind::UnlockStage, s.index, s.unlockPrice};
+            break;  // stages open in order
+        }
+    if (goal && o.coins >= goal.price) return goal;
 
     BotAction best;
     double bestValue = 0;
     const double reach = o.coins + income * _settings.saveSeconds;
     for (const BotAction& a : Candidates(o)) {
-        if (a.price > reach) continue;
+        if (a.price > reach || a == goal) continue;
         const double value = Value(o, a);
         if (value > bestValue) {
             bestValue = value;
             best = a;
         }
     }
-    return best && o.coins >= best.price ? best : BotAction{};
+    if (!best || o.coins < best.price) return {};
+    // While saving, a buy is made only when it pays for itself before the goal would be reached
+    // without it: then it brings the goal nearer, not further.
+    if (goal && !(income > 0 && 1.0 / bestValue < (goal.price - o.coins) / income)) return {};
+    return best;
 }
 
 }  // namespace pv

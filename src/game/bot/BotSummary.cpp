@@ -20,7 +20,8 @@ std::string BotSummary::Line() const {
     std::ostringstream out;
     out << "summary: seconds=" << seconds << " coins=" << coins << " rank=" << rank
         << " location=" << location << " stages=" << stages << " served=" << served
-        << " graduates=" << graduates << " on_road=" << onRoad << " missions=" << missions;
+        << " graduates=" << graduates << " on_road=" << onRoad << " missions=" << missions
+        << " earned=" << earned;
     return out.str();
 }
 
@@ -32,7 +33,7 @@ std::optional<BotSummary> BotSummary::Parse(const std::string& line) {
                             {"rank", nullptr, &s.rank},           {"location", nullptr, &s.location},
                             {"stages", nullptr, &s.stages},       {"served", &s.served, nullptr},
                             {"graduates", &s.graduates, nullptr}, {"on_road", &s.onRoad, nullptr},
-                            {"missions", nullptr, &s.missions}};
+                            {"missions", nullptr, &s.missions},   {"earned", &s.earned, nullptr}};
     std::vector<bool> seen(std::size(fields), false);
     std::istringstream in(line.substr(prefix.size()));
     std::string word;

@@ -24,15 +24,18 @@
 #include "game/interface/windows/Egg.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
 #include "game/progression/MissionsModule.hpp"
+#include "game/sdk/MVXRewardedAds.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
+#include "game/world/Bus.hpp"
 #include "game/world/FlyingSchool.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "game/world/Location.hpp"
 #include "game/world/ManagerViewBase.hpp"
 #include "game/world/Map.hpp"
 #include "game/world/Nest.hpp"
+#include "game/world/QueuePosition.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/SchoolManager.hpp"
 #include "game/world/Stage.hpp"
@@ -73,6 +76,20 @@ BotManagerFacts ManagerFacts(const ManagerBase& m, int rank, float boosterMultip
         out.boostGain = (boosterMultiplier - 1.0f) * m.BoosterDuration() / cycle;
     out.canBoost = out.hired && m.CanActivateBooster();
     return out;
+}
+
+// The bus's trip to a stage: how far up its stop is, its places, and the walk of the last bird in.
+void BusFacts(const Stage& stage, const Bus* bus, BotStageFacts& s) {
+    const GameObject* stop = stage.busStop.Get();
+    if (bus == nullptr || stop == nullptr) return;
+    const Vector3 at = stop->GetTransform().Position();
+    s.busStop = std::fabs(at.y - bus->InitialPosition().y);
+    const Vector3 pickUp = at - Vector3(0.5f, 0, 0);
+    for (const Handle<QueuePosition>& handle : stage.busStopPositions)
+        if (const QueuePosition* place = handle.Get()) {
+            ++s.busPlaces;
+            s.boarding = Vector3::Distance(place->GetGameObject().GetTransform().Position(), pickUp);
+        }
 }
 
 float Cycle(const NestsMath& math, int level) {
@@ -224,8 +241,12 @@ BotObservation BotWorld::Observe() const {
         o.booster.present = true;
         o.booster.minutesLeft = static_cast<float>(booster->TimeLeft().TotalMinutes());
         o.booster.portion = BoosterModule::minutesToAdd;
+        o.booster.multiplier = booster->CurrentMultiplier();
+        o.booster.advertReady = MVXRewardedAds::IsReady();
     }
 
+    const std::vector<Bus*> buses = _engine.GetWorld().FindAllObjectsOfType<Bus>();
+    const Bus* bus = buses.empty() ? nullptr : buses.front();
     for (const Stage* stage : Stages()) {
         BotStageFacts s;
         s.index = stage->index;
@@ -269,6 +290,7 @@ BotObservation BotWorld::Observe() const {
         if (const StageManager* m = stage->manager.Get())
             s.manager = ManagerFacts(*m, o.rank, StageManager::_boosterMultiplier);
         if (const StageManager* m = stage->manager.Get()) s.manager.canBoost &= BoosterInReach(*m);
+        BusFacts(*stage, bus, s);
         o.stages.push_back(s);
     }
     std::sort(o.stages.begin(), o.stages.end(),
@@ -288,6 +310,11 @@ BotObservation BotWorld::Observe() const {
         o.school.nextLearning = math.GetLearningTime(next);
         o.school.departure = FlyingSchool::_baseBirdsDepartureInterval;
         o.school.waiting = static_cast<int>(school->BirdsQueue().size());
+        if (bus != nullptr) {
+            o.school.busSpeed = math.GetBusSpeedPerUnit(o.school.level.level);
+            o.school.nextBusSpeed = math.GetBusSpeedPerUnit(next);
+            o.school.busCooldown = Bus::_busCooldown;
+        }
     }
 
     if (const Map* map = GetMap()) {

@@ -51,9 +51,9 @@ Task BirdsSpawner::SpawnLoop(CancellationToken token) {
         if (token.IsCancelled()) co_return;
         InitiateBird(PickKind());
     }
-    // What the last wait ran past its end; it counts toward the next one, so a coarse frame rate
-    // brings birds as often as 60 fps. A wait for a free place starts the next one afresh.
-    float carried = 0;
+    // Each wait counts from the moment the last one ended (seen a frame later, it goes on from when it
+    // ended), so a coarse frame rate brings birds as often as 60 fps. A wait for a free place starts
+    // the next one afresh.
     for (;;) {
         const std::string kind = PickKind();
         const Reception* desk = reception.Get();
@@ -63,7 +63,6 @@ Task BirdsSpawner::SpawnLoop(CancellationToken token) {
             HideBubble();
             co_await Delay(1.0);
             if (token.IsCancelled()) co_return;
-            carried = 0;
             continue;
         }
         ShowBubble(kind);
@@ -72,15 +71,21 @@ Task BirdsSpawner::SpawnLoop(CancellationToken token) {
         const float multiplier = manager != nullptr ? manager->SpeedMultiplier() : 1.0f;
         const float arrival = math->ClientArrivalTime() / (multiplier > 0 ? multiplier : 1.0f);
         _duration = arrival;
-        _timeLeft = arrival + carried;
+        _timeLeft = arrival;
+        _countdown.Start(arrival, Engine::Current().GetTime().MomentNanos());
         co_await WaitUntil([this] { return SpawnFinished(); });
         if (token.IsCancelled()) co_return;
-        carried = std::max(_timeLeft, -arrival);
+        co_await DelayUntil(_finishedAt);
         if (InitiateBird(kind) == nullptr && CanSpawn()) co_await Delay(1.0);  // a broken template
         if (!CanSpawn()) {
             HideBubble();
+            const int64_t waitFrom = Engine::Current().GetTime().MomentNanos();
             co_await WaitUntil([this] { return CanSpawn(); });
-            carried = 0;
+            if (token.IsCancelled()) co_return;
+            // The next wait counts from when the place was freed, however late this frame saw it.
+            const Reception* desk = reception.Get();
+            const QueuePosition* free = desk != nullptr ? desk->FirstEmptyQueuePosition() : nullptr;
+            if (free != nullptr) co_await DelayUntil(std::max(waitFrom, free->ClearedAt()));
         }
         if (token.IsCancelled()) co_return;
     }
@@ -132,9 +137,11 @@ void BirdsSpawner::HideBubble() {
         if (GameObject* bubble = icon->GetGameObject().Parent()) bubble->SetActive(false);
 }
 
-void BirdsSpawner::Update(float dt) {
-    _boostTimeLeft -= dt;
-    _timeLeft -= IsBoostActive() ? dt * _tapBoostMultiplier : dt;
+void BirdsSpawner::Update(float) {
+    const int64_t now = Engine::Current().GetTime().GameNanos();
+    _boostTimeLeft = static_cast<float>(_countdown.BoostLeft(now));
+    if (_countdown.AdvanceTo(now, _finishedAt)) _timeLeft = 0;
+    if (_countdown.Running()) _timeLeft = static_cast<float>(_countdown.Left());
     SetBar(_duration > 0 ? std::clamp((_duration - _timeLeft) / _duration, 0.0f, 1.0f) : 0.0f);
 }
 
@@ -146,11 +153,15 @@ void BirdsSpawner::SetBar(float progress) {
 void BirdsSpawner::OnPointerTap(const Finger&) {
     WorldFeedback::PlaySfx(WorldFeedback::SpeedUp);
     WorldFeedback::Vibrate();
-    _boostTimeLeft = _tapBoostDuration;
+    const Time& time = Engine::Current().GetTime();
+    _countdown.BoostFor(time.MomentNanos(), _tapBoostDuration, _tapBoostMultiplier);
+    _boostTimeLeft = static_cast<float>(_countdown.BoostLeft(time.GameNanos()));
     if (IProgressBar* bar = progressBar.Get()) bar->Pulse();
 }
 
 void BirdsSpawner::OnLocationDestroy() {
+    _countdown.Stop();
+    _countdown.Boost(0, 1);
     _timeLeft = 0;
     _boostTimeLeft = 0;
     _duration = 0;

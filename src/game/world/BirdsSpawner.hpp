@@ -5,6 +5,7 @@
 
 #include "engine/CancellationToken.hpp"
 #include "engine/Component.hpp"
+#include "engine/Countdown.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Handle.hpp"
 #include "engine/PointerHandlers.hpp"
@@ -38,7 +39,7 @@ public:
     // Runs until the token is cancelled.
     void StartSpawnLoop(CancellationToken cancellationToken);
     bool CanSpawn() const;
-    bool SpawnFinished() const { return _timeLeft <= 0; }
+    bool SpawnFinished() const { return !_countdown.Running(); }
     // One arriving bird of that kind, walking to the first free queue place; null (after a line) when
     // there is no free place or no such kind.
     Bird* InitiateBird(const std::string& birdName);
@@ -67,6 +68,9 @@ private:
     void HideBubble();
     void SetBar(float progress);
 
+    Countdown _countdown;
+    // When the last arrival's wait ended: the next one counts from there.
+    int64_t _finishedAt = 0;
     float _timeLeft = 0;
     float _boostTimeLeft = 0;
     float _duration = 0;

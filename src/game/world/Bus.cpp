@@ -211,10 +211,15 @@ Task Bus::GetBirdsFromStage(CancellationToken token) {
             if (IProgressBar* p = shown.Get()) p->SetProgress(value);
         },
         Life()));
+    // Seen a frame later, the bus still leaves from when the last bird got in.
+    bar.OnComplete([this] { _boardedAt = Engine::Current().GetTime().MomentNanos(); });
+    _boardedAt = Time::kNever;
     _boarding = SequenceHandle(bar);
     // Only `this` in the condition: the task ends with the bus, and a condition holding more than
     // plain values would be a temporary of the co_await.
     co_await WaitUntil([this] { return !_boarding.IsActive(); });
+    if (token.IsCancelled()) co_return;
+    if (_boardedAt != Time::kNever) co_await DelayUntil(_boardedAt);
     if (token.IsCancelled()) co_return;
     progressBar.SetActive(false);
 }

@@ -80,6 +80,8 @@ private:
     std::deque<std::string> _birds;
     SequenceHandle _drive;
     SequenceHandle _boarding;
+    // The game moment the boarding ended (Time::kNever while it runs or when it was cut short).
+    int64_t _boardedAt = 0;
     // Which cycle is current: a cancelled one must not move the bus of the next.
     uint64_t _cycle = 0;
     bool _running = false;

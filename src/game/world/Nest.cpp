@@ -46,7 +46,7 @@ void Nest::StartCycle() {
     if (Bird* bird = AssignedBird()) bird->SetFace(true);
     _isCycleFinished = false;
     _hasBirdArrived = true;
-    BeginStep(Step::Laying);
+    BeginStep(Step::Laying, Engine::Current().GetTime().MomentNanos());
 }
 
 float Nest::StepDuration(Step step) const {
@@ -72,13 +72,16 @@ float Nest::StepDuration(Step step) const {
     return multiplier > 0 ? time / multiplier : time;
 }
 
-void Nest::BeginStep(Step step, float carried) {
+void Nest::BeginStep(Step step, int64_t at) {
     _step = step;
     _stepTime = StepDuration(step);
-    // The overshoot goes on into the next step, so a coarse frame rate grows birds as fast as 60 fps.
-    _timeLeft = _stepTime + carried;
+    // Counted from the moment the step begins, so a coarse frame rate grows birds as fast as 60 fps.
+    _countdown.Start(_stepTime, at);
+    _timeLeft = _stepTime;
     _invokedTransitionCallback = false;
 }
+
+void Nest::SetBoostTimeLeft(int64_t now) { _boostTimeLeft = static_cast<float>(_countdown.BoostLeft(now)); }
 
 void Nest::RunTransition() {
     Bird* bird = AssignedBird();
@@ -138,27 +141,39 @@ void Nest::RunFinish() {
     }
 }
 
-void Nest::Update(float dt) {
-    _boostTimeLeft -= dt;
-    _timeLeft -= IsBoostActive() ? dt * _tapBoostMultiplier : dt;
+void Nest::Update(float) {
+    const Time& time = Engine::Current().GetTime();
+    const int64_t now = time.GameNanos();
+    SetBoostTimeLeft(now);
     if (_isCycleFinished) return;
 
-    const float progress = _stepTime > 0 ? (_stepTime - _timeLeft) / _stepTime : 1.0f;
-    if (progress > 0.9f && !_invokedTransitionCallback) {
-        _invokedTransitionCallback = true;
-        RunTransition();
-    }
-    SetBar(progress);
-    if (_timeLeft <= 0) {
+    // A coarse frame may end a step midway, or several: each ends at its own moment and the next one
+    // counts from there.
+    int64_t endedAt = 0;
+    while (!_isCycleFinished && _countdown.AdvanceTo(now, endedAt)) {
+        const Time::MomentScope at(time, endedAt);
+        if (!_invokedTransitionCallback) {
+            _invokedTransitionCallback = true;
+            RunTransition();
+        }
+        _timeLeft = 0;
         SetBar(0);
         RunFinish();
         if (_step == Step::GrowingUp) {
             _step = Step::None;
             _isCycleFinished = true;
         } else {
-            BeginStep(static_cast<Step>(static_cast<int>(_step) + 1), _timeLeft);
+            BeginStep(static_cast<Step>(static_cast<int>(_step) + 1), endedAt);
         }
     }
+    if (_isCycleFinished) return;
+    _timeLeft = static_cast<float>(_countdown.Left());
+    const float progress = _stepTime > 0 ? (_stepTime - _timeLeft) / _stepTime : 1.0f;
+    if (progress > 0.9f && !_invokedTransitionCallback) {
+        _invokedTransitionCallback = true;
+        RunTransition();
+    }
+    SetBar(progress);
 }
 
 void Nest::SetBar(float progress) {
@@ -184,7 +199,9 @@ void Nest::OnPointerTap(const Finger&) {
         ClearNest();
         return;
     }
-    _boostTimeLeft = _tapBoostDuration;
+    const Time& time = Engine::Current().GetTime();
+    _countdown.BoostFor(time.MomentNanos(), _tapBoostDuration, _tapBoostMultiplier);
+    SetBoostTimeLeft(time.GameNanos());
     if (IProgressBar* bar = progressBar.Get()) bar->Pulse();
     WorldFeedback::Vibrate();
     WorldFeedback::PlaySfx(WorldFeedback::SpeedUp);
@@ -235,6 +252,8 @@ void Nest::OnLocationReady() { SetVisibility(); }
 
 void Nest::OnLocationDestroy() {
     _assignedBird.Reset();
+    _countdown.Stop();
+    _countdown.Boost(0, 1);
     _boostTimeLeft = 0;
     _timeLeft = 0;
     _stepTime = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.hpp"
+#include "engine/Countdown.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Handle.hpp"
 #include "engine/PointerHandlers.hpp"
@@ -75,8 +76,9 @@ public:
     Stage* GetStage() const;
 
 private:
-    // `carried` (zero or less) is what the frame that ended the step before ran past its end.
-    void BeginStep(Step step, float carried = 0);
+    // Begins at game moment `at`: the moment the step before ended, or the parent landed.
+    void BeginStep(Step step, int64_t at);
+    void SetBoostTimeLeft(int64_t now);
     float StepDuration(Step step) const;
     void RunTransition();
     void RunFinish();
@@ -84,6 +86,7 @@ private:
     void SetBar(float progress);
 
     Handle<Bird> _assignedBird;
+    Countdown _countdown;
     float _boostTimeLeft = 0;
     float _timeLeft = 0;
     float _stepTime = 0;

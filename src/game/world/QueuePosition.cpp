@@ -1,5 +1,6 @@
 #include "game/world/QueuePosition.hpp"
 
+#include "engine/Engine.hpp"
 #include "game/world/Bird.hpp"
 
 namespace pv {
@@ -17,6 +18,7 @@ void QueuePosition::SetArrived(bool arrived) {
 void QueuePosition::Assign(Bird* bird) { _assignedBird = Handle<Bird>(bird); }
 
 void QueuePosition::Clear() {
+    if (Engine::HasCurrent()) _clearedAt = Engine::Current().GetTime().MomentNanos();
     _arrived = false;
     _assignedBird.Reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Component.hpp"
 #include "engine/Event.hpp"
 #include "engine/Handle.hpp"
@@ -25,9 +27,12 @@ public:
     void Assign(Bird* bird);
     // No owner, not arrived.
     void Clear();
+    // The game moment of the last Clear.
+    int64_t ClearedAt() const { return _clearedAt; }
 
 private:
     Handle<Bird> _assignedBird;
+    int64_t _clearedAt = 0;
     bool _arrived = false;
 };
 

@@ -8,11 +8,11 @@
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/DoubleExtensions.hpp"
 #include "game/economy/ExperienceModule.hpp"
+#include "game/economy/IGlobalBooster.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/BirdsSpawner.hpp"
-#include "game/economy/IGlobalBooster.hpp"
 #include "game/world/QueuePosition.hpp"
 #include "game/world/RoadCensus.hpp"
 #include "game/world/Stage.hpp"
@@ -131,18 +131,28 @@ void Reception::StartReceptionProcess() {
     if (Stage* stage = GetStage())
         if (Bird* nurse = stage->Nurse()) nurse->SetFace(true);
     _timeLeft = ServiceTime();
+    _countdown.Start(_timeLeft, Engine::Current().GetTime().MomentNanos());
     _notified = false;
     if (GameObject* bar = handlerProgressBar.Object(); bar != nullptr && front != nullptr)
         bar->GetTransform().SetPosition(front->GetTransform().Position() + Vector3(0, 2.4f, 0));
 }
 
-void Reception::Update(float dt) {
-    _boostTimeLeft -= dt;
-    _timeLeft -= IsBoostActive() ? dt * _tapBoostMultiplier : dt;
+void Reception::Update(float) {
+    const Time& time = Engine::Current().GetTime();
+    const int64_t now = time.GameNanos();
+    _boostTimeLeft = static_cast<float>(_countdown.BoostLeft(now));
     if (_notified) return;
+    int64_t endedAt = 0;
+    if (_countdown.AdvanceTo(now, endedAt)) {
+        // Paid at the moment the service ended, inside the frame: the flight and the queue start there.
+        const Time::MomentScope at(time, endedAt);
+        _timeLeft = 0;
+        PayOut();
+        return;
+    }
+    _timeLeft = static_cast<float>(_countdown.Left());
     const float serviceTime = ServiceTime();
     SetBar(serviceTime > 0 ? (serviceTime - _timeLeft) / serviceTime : 1.0f);
-    if (_timeLeft <= 0) PayOut();
 }
 
 void Reception::PayOut() {
@@ -189,7 +199,9 @@ void Reception::OnPointerTap(const Finger&) {
         WorldFeedback::PlaySfx(WorldFeedback::SpeedUp);
         WorldFeedback::Vibrate();
     }
-    _boostTimeLeft = _tapBoostDuration;
+    const Time& time = Engine::Current().GetTime();
+    _countdown.BoostFor(time.MomentNanos(), _tapBoostDuration, _tapBoostMultiplier);
+    _boostTimeLeft = static_cast<float>(_countdown.BoostLeft(time.GameNanos()));
     if (IProgressBar* bar = handlerProgressBar.Get()) bar->Pulse();
 }
 
@@ -264,6 +276,8 @@ void Reception::OnLocationDestroy() {
     _handleCancellation.Cancel();
     _handleCancellation = CancellationSource();
     _spawnerCancellation.Cancel();
+    _countdown.Stop();
+    _countdown.Boost(0, 1);
     _boostTimeLeft = 0;
     _timeLeft = 0;
     _notified = true;

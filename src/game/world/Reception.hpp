@@ -7,6 +7,7 @@
 
 #include "engine/CancellationToken.hpp"
 #include "engine/Component.hpp"
+#include "engine/Countdown.hpp"
 #include "engine/Event.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Handle.hpp"
@@ -116,6 +117,7 @@ private:
     CancellationSource _spawnerCancellation;
     CancellationSource _handleCancellation;
     Handle<SpriteRenderer> _spriteRenderer;
+    Countdown _countdown;
     float _boostTimeLeft = 0;
     float _timeLeft = 0;
     float _progress = 0;

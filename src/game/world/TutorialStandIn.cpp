@@ -1,5 +1,6 @@
 #include "game/world/TutorialStandIn.hpp"
 
+#include "engine/Engine.hpp"
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/economy/FlyingSchoolMath.hpp"
@@ -125,11 +126,17 @@ int TutorialStandIn::Refresh() {
     return marked;
 }
 
-void TutorialStandIn::Update(float dt) {
-    _sinceCheck += dt;
-    if (_sinceCheck < CheckInterval) return;
-    _sinceCheck = 0;
-    Refresh();
+void TutorialStandIn::Start() {
+    // On the game clock, so a coarse headless step sees each step done when 60 fps does; it stops
+    // once every step is done.
+    Scheduler& scheduler = Engine::Current().GetScheduler();
+    _check = scheduler.Every(
+        CheckInterval,
+        [this, &scheduler] {
+            Refresh();
+            if (Pending().empty()) scheduler.Cancel(_check);
+        },
+        TimeKind::Game, {}, Life());
 }
 
 }  // namespace pv

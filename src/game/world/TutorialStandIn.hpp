@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.hpp"
+#include "engine/Scheduler.hpp"
 
 namespace pv {
 
@@ -24,7 +25,7 @@ public:
     // The first step not yet done; empty when all are.
     std::string Pending() const;
 
-    void Update(float dt) override;
+    void Start() override;
 
 private:
     // InOrder: marked only after every earlier InOrder step. Own: marked whenever it is done.
@@ -36,7 +37,7 @@ private:
     };
 
     std::vector<Step> _steps;
-    float _sinceCheck = 0;
+    TimerId _check = 0;
 };
 
 }  // namespace pv

@@ -55,6 +55,14 @@ BotObservation PastTheOpening() {
     return o;
 }
 
+// The same with the third stage bought too: every stage of the location is open.
+BotObservation EveryStageOpen() {
+    BotObservation o = PastTheOpening();
+    o.stages[2].unlocked = true;
+    o.stages[2].kinds = 1;
+    return o;
+}
+
 // A new player: ten coins and a locked first stage.
 BotObservation NewPlayer() {
     BotObservation o = PastTheOpening();
@@ -95,11 +103,50 @@ BotObservation OnlyThePilotLeft() {
     return o;
 }
 
+// Location 2 just bought: it took nearly every coin, and nothing there runs yet.
+BotObservation FreshLocation() {
+    BotObservation o = NewPlayer();
+    o.location = 1;
+    o.coins = 40;
+    o.stages[0].unlockPrice = 1;
+    o.mapUnlocked = true;
+    o.locations = {{0, true, true, 0}, {1, true, true, 400e6}, {2, false, false, 300e9}};
+    return o;
+}
+
+// One stage whose desk and nests could send a bird a second, and a bus that fetches far fewer:
+// its stop is 30 units up at 5 units a second, so a trip of 4 birds takes 12 s of driving, 3 s of
+// boarding and a rest of 1 s.
+BotObservation BusLimited() {
+    BotObservation o = PastTheOpening();
+    o.stages.resize(1);
+    BotStageFacts& s = o.stages[0];
+    s.manager.speed = 1;
+    s.manager.boostGain = 0;
+    s.arrival = s.nextArrival = 1;
+    s.service = s.nextService = 0.5f;
+    s.nests = s.maxNests = 4;
+    s.cycle = 1.5f;
+    s.nextCycle = 1;
+    s.busPlaces = 4;
+    s.busStop = 30;
+    s.boarding = 3;
+    o.school.learning = o.school.nextLearning = 0.2f;
+    o.school.pilot.hired = true;
+    o.school.pilot.speed = 1;
+    o.school.busSpeed = 5;
+    o.school.nextBusSpeed = 10;
+    o.school.busCooldown = 1;
+    return o;
+}
+
 }  // namespace
 
 void PrintTo(const BotAction& a, std::ostream* out) { *out << a.Describe(); }
 
 namespace {
+
+double policyIncome(const BotObservation& o) { return BotPolicy().IncomePerSecond(o); }
 
 struct Case {
     const char* name;
@@ -151,6 +198,21 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
              return o;
          },
          {BotActionKind::ActivateBooster, 1}},
+        {"the global booster is started again once it has run out",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.booster = {true, 0, 30, 3, true};
+             return o;
+         },
+         {BotActionKind::GlobalBooster, -1}},
+        {"with no advert to watch the shop goes on",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.booster = {true, 0, 30, 3, false};
+             o.coins = 1000;
+             return o;
+         },
+         {BotActionKind::BuyNest, 0}},
         {"an unlocked stage without a bird gets its first bird first",
          [] {
              BotObservation o = PastTheOpening();
@@ -164,16 +226,25 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
              BotObservation o = PastTheOpening();
              o.stages[1].manager.hired = false;
              o.stages[1].reachable = false;
-             o.coins = 100;  // short of the hire price
+             o.coins = 449;  // a coin short of the hire price
              return o;
          },
          {}},
+        {"and hired once affordable",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.stages[1].manager.hired = false;
+             o.stages[1].reachable = false;
+             o.coins = 450;
+             return o;
+         },
+         {BotActionKind::HireManager, 1}},
         {"the next stage is saved for when it costs a few minutes of income",
          [] {
              BotObservation o = PastTheOpening();
              o.stages[2].canUnlock = true;
-             o.coins = 899;  // everything else is affordable
-             o.stages[2].unlockPrice = 900;
+             o.stages[2].unlockPrice = 200 * policyIncome(o);
+             o.coins = o.stages[2].unlockPrice - 1;  // everything else is affordable
              return o;
          },
          {}},
@@ -186,9 +257,9 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
              return o;
          },
          {BotActionKind::UnlockStage, 2}},
-        {"the next location is bought once affordable and the map is open",
+        {"the next location is bought once affordable, the map is open and every stage here too",
          [] {
-             BotObservation o = PastTheOpening();
+             BotObservation o = EveryStageOpen();
              o.mapUnlocked = true;
              o.coins = 400e6;
              return o;
@@ -196,7 +267,15 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
          {BotActionKind::BuyLocation, 1}},
         {"a location is no goal while the map is locked",
          [] {
+             BotObservation o = EveryStageOpen();
+             o.coins = 400e6;
+             return o;
+         },
+         {BotActionKind::BuyNest, 2}},
+        {"nor while a stage here is still locked",
+         [] {
              BotObservation o = PastTheOpening();
+             o.mapUnlocked = true;
              o.coins = 400e6;
              return o;
          },
@@ -244,6 +323,63 @@ TEST(BotPolicy, ChoosesWhatAnAttentivePlayerWould) {
              return o;
          },
          {}},
+        {"a fresh location with no income buys its first stage",
+         FreshLocation,
+         {BotActionKind::UnlockStage, 0}},
+        {"and its first bird",
+         [] {
+             BotObservation o = FreshLocation();
+             o.stages[0].unlocked = true;
+             return o;
+         },
+         {BotActionKind::DrawKind, 0}},
+        {"then its opening purchases",
+         [] {
+             BotObservation o = FreshLocation();
+             o.stages[0].unlocked = true;
+             o.stages[0].kinds = 1;
+             o.coins = 12;
+             return o;
+         },
+         {BotActionKind::UpgradeDesk, 0}},
+        {"the next location is saved for when it is within a few minutes of real income",
+         [] {
+             BotObservation o = EveryStageOpen();
+             o.mapUnlocked = true;
+             o.coins = 200 * policyIncome(o);
+             o.locations[1].price = o.coins + 1;  // nothing else pays for itself in the moment left
+             o.earnedPerSecond = 100;
+             return o;
+         },
+         {}},
+        {"but not when only the model believes so: the player earns far less",
+         [] {
+             BotObservation o = EveryStageOpen();
+             o.mapUnlocked = true;
+             o.coins = 200 * policyIncome(o);
+             o.locations[1].price = o.coins + 1;
+             o.earnedPerSecond = 0.1;
+             return o;
+         },
+         {BotActionKind::BuyNest, 2}},
+        {"while saving, what pays for itself before the goal is reached is still bought",
+         [] {
+             BotObservation o = EveryStageOpen();
+             o.mapUnlocked = true;
+             o.coins = 1000;
+             o.locations[1].price = 1000 + 280 * policyIncome(o);
+             return o;
+         },
+         {BotActionKind::BuyNest, 2}},
+        {"a stage out of reach of the income is not saved for",
+         [] {
+             BotObservation o = PastTheOpening();
+             o.stages[2].canUnlock = true;
+             o.coins = 1000;
+             o.stages[2].unlockPrice = 1e9;
+             return o;
+         },
+         {BotActionKind::BuyNest, 0}},
         {"nothing is offered: nothing is bought",
          [] {
              BotObservation o = PastTheOpening();
@@ -294,6 +430,54 @@ TEST(BotPolicy, IncomeModelCountsOnlyStagesThatCanRun) {
     capped.stages[0].arrival = 100;
     capped.stages[0].nextCycle = 1;
     EXPECT_EQ(policy.Value(capped, {BotActionKind::UpgradeNests, 0, 10}), 0);
+}
+
+TEST(BotPolicy, TheBusLimitsWhatTheStagesSend) {
+    const BotPolicy policy;
+    const BotObservation o = BusLimited();
+    const double trip = 2 * 30.0 / 5 + 3 + 1;
+    const double birds = 4 / trip;
+    const BotStageFacts& s = o.stages[0];
+    EXPECT_NEAR(policy.IncomePerSecond(o), birds * (s.profit + o.school.profit), 1e-9);
+
+    // Faster nests send no more birds than the bus fetches; a faster bus (the school's level) does.
+    EXPECT_EQ(policy.Value(o, {BotActionKind::UpgradeNests, 0, s.nestsLevel.price}), 0);
+    const BotObservation faster = BotPolicy::Apply(o, {BotActionKind::UpgradeSchool, -1, 12});
+    EXPECT_NEAR(policy.IncomePerSecond(faster),
+                4 / (2 * 30.0 / 10 + 3 + 1) * (s.profit + faster.school.profit), 1e-9);
+    // A faster manager speeds up the boarding, which is in the stage's time.
+    BotObservation quick = o;
+    quick.stages[0].manager.speed = 2;
+    EXPECT_NEAR(policy.IncomePerSecond(quick), 4 / (2 * 30.0 / 5 + 1.5 + 1) * (s.profit + o.school.profit),
+                1e-9);
+
+    // A second stage higher up lengthens every trip, and each stop fills its own places.
+    BotObservation two = o;
+    two.stages.push_back(two.stages[0]);
+    two.stages[1].index = 1;
+    two.stages[1].busStop = 40;
+    const double longer = 4 / (2 * 40.0 / 5 + 3 + 3 + 1);
+    EXPECT_NEAR(policy.IncomePerSecond(two), 2 * longer * (s.profit + o.school.profit), 1e-9);
+
+    // Without a bus stop in the data there is no bus limit.
+    BotObservation free = o;
+    free.stages[0].busPlaces = 0;
+    EXPECT_GT(policy.IncomePerSecond(free), 2 * policy.IncomePerSecond(o));
+}
+
+TEST(BotPolicy, TheGlobalBoosterMultipliesTheIncomeWhileItRuns) {
+    const BotPolicy policy;
+    BotObservation o = PastTheOpening();
+    const double plain = policy.IncomePerSecond(o);
+    o.booster = {true, 0, 30, 3};
+    EXPECT_DOUBLE_EQ(policy.IncomePerSecond(o), plain) << "run out";
+    o.booster.minutesLeft = 12;
+    EXPECT_DOUBLE_EQ(policy.IncomePerSecond(o), 3 * plain);
+    // Goals are weighed against what is really earned when that is less.
+    o.earnedPerSecond = plain;
+    EXPECT_DOUBLE_EQ(policy.ReachIncome(o), plain);
+    o.earnedPerSecond = 10 * plain;
+    EXPECT_DOUBLE_EQ(policy.ReachIncome(o), 3 * plain);
 }
 
 TEST(BotPolicy, SchoolCapacityIsTheSlowerOfTrainingAndDepartures) {

@@ -11,8 +11,8 @@
 #include "engine/Transform.hpp"
 #include "game/core/Game.hpp"
 #include "game/sdk/LocalSdk.hpp"
-#include "game/world/Airship.hpp"
 #include "game/services/ISoundEffects.hpp"
+#include "game/world/Airship.hpp"
 #include "game/world/IWindows.hpp"
 #include "game/world/RotateAnimation.hpp"
 #include "game/world/WorldFeedback.hpp"
@@ -166,6 +166,7 @@ TEST_F(AirshipTest, AFlightRunsBothLegsAndTurnsAtTheLeftEdge) {
     // The next crossing starts again from the top right, facing left.
     RunToTick(120, takeOffs);
     ASSERT_EQ(takeOffs.size(), 2u);
+    Step(kStep);  // it took off at its due moment, the end of the last frame
     EXPECT_GT(body().LocalScale().x, 0);
     EXPECT_LT(body().LocalPosition().x, Airship::_startPosition.x);
     EXPECT_GT(body().LocalPosition().y, 8);

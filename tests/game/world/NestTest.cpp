@@ -84,8 +84,25 @@ TEST_F(NestTest, ATransitionRunsOnceAndBeforeTheFinishEvenWhenOneFrameJumpsBoth)
     EXPECT_TRUE(egg->eggGrowingUpEffect->ActiveSelf());
     EXPECT_TRUE(egg->baby->ActiveSelf());
     EXPECT_EQ(nest(0).CurrentStep(), Nest::Step::GrowingUp);
-    EXPECT_FLOAT_EQ(Bar(Part(nest(0), "Bar")).progress, 0.0f);
+    // The hatching had 0.05 s behind it: the growing up began that much before the frame's last second.
+    EXPECT_NEAR(nest(0).TimeLeft(), kGrowingUpTime - 1.05f, 1e-4);
 }
+
+// A tap's boost speeds the nest for exactly its second, across the steps it spans, at any frame length:
+// laid at 0, tapped at 0.05, the laying ends at 0.7 (three times as fast), the hatching gets the rest of
+// the boost (0.35 s, counted 1.05) and ends at 3.0, so at 4.0 the growing up has 3 s to go.
+class NestStepTest : public NestTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(NestStepTest, ABoostAndTheStepsItSpansEndAtTheSameMomentsAtAnyFrameLength) {
+    Land(nest(0));
+    Tap(nest(0).GetGameObject());  // two frames of 0.05; the tap lands at the start of the second
+    Run(3.9, GetParam());
+    EXPECT_EQ(nest(0).CurrentStep(), Nest::Step::GrowingUp);
+    EXPECT_NEAR(nest(0).TimeLeft(), 3.0f, 1e-3f);
+    EXPECT_LT(nest(0).BoostTimeLeft(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, NestStepTest, ::testing::Values(1.0 / 60.0, 0.1, 0.3, 0.65, 1.3, 3.9));
 
 TEST_F(NestTest, ATapSetsTheBoostAgainInsteadOfAddingToIt) {
     Land(nest(0));

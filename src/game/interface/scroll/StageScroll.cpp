@@ -98,7 +98,11 @@ void StageScroll::ControlSpeed(float dt) {
     if (camera == nullptr) return;
     Transform& transform = camera->GetTransform();
     Vector3 position = transform.LocalPosition();
-    const float y = position.y + _currentSpeed * dt * static_cast<float>(_scrollDirection);
+    // The glide slows evenly: what it travels in the frame is exact, so a fling goes as far at any
+    // frame rate (v * t - a t^2 / 2, up to the moment it stops).
+    const float moving = speedDecrement > 0 ? std::min(dt, _currentSpeed / speedDecrement) : dt;
+    const float travel = _currentSpeed * moving - 0.5f * speedDecrement * moving * moving;
+    const float y = position.y + travel * static_cast<float>(_scrollDirection);
     if (y < scrollAreaBottomY || y > scrollAreaTopY) _startedOverField = false;
     position.y = std::clamp(y, std::min(scrollAreaBottomY, scrollAreaTopY),
                             std::max(scrollAreaBottomY, scrollAreaTopY));

@@ -120,6 +120,19 @@ TEST_F(StageScrollTest, AQuickSwipeFlingsAtItsAverageSpeedWhichDecaysLinearly) {
     EXPECT_FLOAT_EQ(CameraY(), stopped);
 }
 
+TEST_F(StageScrollTest, AFlingGlidesAsFarAtAnyFrameRate) {
+    // Released at 30 units a second, one frame of it already run: what is left is v^2 / 2a.
+    const float left = 30.0f - 20.0f * static_cast<float>(kDt);
+    for (double step : {1.0 / 120.0, 1.0 / 30.0, 0.1, 0.7}) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        scroll->ResetToInitialPosition();
+        Drag({0, -2}, {0, 0.5f}, 6);
+        const float released = CameraY();
+        Run(2.1, step);
+        EXPECT_NEAR(released - CameraY(), left * left / 40.0f, 1e-3f);
+    }
+}
+
 TEST_F(StageScrollTest, AFingerThatRestsBeforeTheReleaseAfterALongDragGivesNoFling) {
     const struct {
         float travel;
@@ -194,10 +207,14 @@ TEST_F(StageScrollTest, DragsFromTheInterfaceTheTutorialOrTheBottomBarNeverScrol
         Vector2 start;
         bool scrolls;
     } cases[] = {
-        {nullptr, {0, -2}, true},      {"Scrollable", {0, -2}, true},  // the world's own buttons do not stop
-                                                                       // a drag
-        {"Default", {0, -2}, false},   {"UI", {0, -2}, false},        {"Ftux", {0, -2}, false},
-        {"BottomBar", {0, -2}, false}, {nullptr, {0, -11}, false},  // outside the scroll's area
+        {nullptr, {0, -2}, true},
+        {"Scrollable", {0, -2}, true},  // the world's own buttons do not stop
+                                        // a drag
+        {"Default", {0, -2}, false},
+        {"UI", {0, -2}, false},
+        {"Ftux", {0, -2}, false},
+        {"BottomBar", {0, -2}, false},
+        {nullptr, {0, -11}, false},  // outside the scroll's area
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layer != nullptr ? c.layer : "nothing");

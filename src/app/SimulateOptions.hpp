@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pv {
+
+// `plumvane simulate`: the balance simulator's command line (docs/simulator.md).
+struct SimulateOptions {
+    // The default step: the coarsest step known to play the same game as 1/60 s frames.
+    static constexpr double DefaultStep = 0.1;
+
+    double hours = 8;
+    std::vector<uint64_t> seeds{1, 2, 3, 4};
+    std::string balance;               // empty: the shipped data/rcDefault.json
+    std::vector<std::string> compare;  // two balance files, run side by side
+    std::string player = "active";
+    std::string out = "simulation";
+    double step = DefaultStep;
+    int jobs = 0;  // 0: one game per core
+    bool help = false;
+
+    // The balances to run: the one (shipped or --balance), or the two of --compare.
+    std::vector<std::string> Balances() const;
+};
+
+struct SimulateParse {
+    SimulateOptions options;
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+// The arguments after "simulate".
+SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args);
+std::string SimulateUsage();
+
+}  // namespace pv

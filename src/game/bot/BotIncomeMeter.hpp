@@ -1,0 +1,33 @@
+#pragma once
+
+#include <deque>
+
+namespace pv {
+
+// Coins a second the player has really earned over the last few minutes: every rise of the balance
+// counts, purchases do not take from it. The policy measures its goals against this rather than
+// against its own model, which cannot see every wait of the world.
+class BotIncomeMeter {
+public:
+    static constexpr double WindowSeconds = 180;
+    // A shorter look than this says too little: no figure yet.
+    static constexpr double MinSeconds = 90;
+
+    // The balance as it stands now; a fall is a purchase and earns nothing.
+    void Note(double now, double coins);
+    // 0 while the look is still too short.
+    double PerSecond(double now) const;
+    // A new location: what was earned elsewhere says nothing about it.
+    void Restart();
+
+private:
+    struct Sample {
+        double time;
+        double earned;
+    };
+    std::deque<Sample> _samples;
+    double _earned = 0;
+    double _lastCoins = -1;
+};
+
+}  // namespace pv
