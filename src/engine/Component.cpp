@@ -1,8 +1,13 @@
 #include "engine/Component.hpp"
 
 #include "engine/GameObject.hpp"
+#include "engine/World.hpp"
 
 namespace pv {
+
+Component::~Component() {
+    if (_typeBits != 0) _gameObject->GetWorld().Forget(*this);
+}
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 

@@ -1,12 +1,36 @@
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
 #include "engine/Lifetime.hpp"
 
 namespace pv {
 
+class Component;
 class GameObject;
 class Transform;
 class World;
+
+// Whether a component type has a hook of its own (or of a base between it and Component). A hook
+// that cannot be named from here (private, overloaded) counts as its own, so it is never skipped.
+namespace ComponentHooks {
+template <class T, class = void>
+struct OwnsStart : std::true_type {};
+template <class T>
+struct OwnsStart<T, std::void_t<decltype(&T::Start)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::Start), void (Component::*)()>> {};
+template <class T, class = void>
+struct OwnsUpdate : std::true_type {};
+template <class T>
+struct OwnsUpdate<T, std::void_t<decltype(&T::Update)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::Update), void (Component::*)(float)>> {};
+template <class T, class = void>
+struct OwnsLateUpdate : std::true_type {};
+template <class T>
+struct OwnsLateUpdate<T, std::void_t<decltype(&T::LateUpdate)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)(float)>> {};
+}  // namespace ComponentHooks
 
 // A behaviour or renderer living on a GameObject. Made only through GameObject::AddComponent, which
 // sets the owner after construction: anything that needs the object belongs in Awake, not in the
@@ -14,7 +38,7 @@ class World;
 class Component {
 public:
     Component() = default;
-    virtual ~Component() = default;
+    virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -40,10 +64,29 @@ public:
 
 private:
     friend class GameObject;
+    friend class TypeIndex;
     friend class World;
+
+    // Which passes a component of type T takes part in: the update pass when it has any of Start,
+    // Update or LateUpdate of its own (LateUpdate waits for Start), the late pass with LateUpdate.
+    static constexpr std::uint8_t kUpdatePass = 1;
+    static constexpr std::uint8_t kLatePass = 2;
+    template <class T>
+    static constexpr std::uint8_t PassesOf() {
+        constexpr bool start = ComponentHooks::OwnsStart<T>::value;
+        constexpr bool update = ComponentHooks::OwnsUpdate<T>::value;
+        constexpr bool late = ComponentHooks::OwnsLateUpdate<T>::value;
+        return static_cast<std::uint8_t>((start || update || late ? kUpdatePass : 0) |
+                                         (late ? kLatePass : 0));
+    }
 
     GameObject* _gameObject = nullptr;
     Lifetime _life;
+    // Its place among the components its world has had (the order added), and the world's type
+    // lists it is on.
+    std::uint64_t _serial = 0;
+    std::uint64_t _typeBits = 0;
+    std::uint8_t _passes = kUpdatePass | kLatePass;
     bool _started = false;
     // Whether the last call was OnEnable, so OnEnable and OnDisable always alternate.
     bool _enabledNotified = false;

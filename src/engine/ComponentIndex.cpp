@@ -1,44 +1,21 @@
 #include "engine/ComponentIndex.hpp"
 
-#include <unordered_map>
-
 namespace pv {
-namespace {
-
-using Entry = ComponentIndex::Entry;
-
-std::unordered_map<const GameObject*, Entry>& Entries() {
-    static std::unordered_map<const GameObject*, Entry> entries;
-    return entries;
-}
 
 template <class T>
-void AddTo(const GameObject* object, ComponentIndex::Slot<T> Entry::*slot, T* c) {
-    auto& s = Entries()[object].*slot;
+void ComponentIndex::AddTo(const GameObject* object, Slot<T> Entry::*slot, T* c) {
+    auto& s = const_cast<GameObject*>(object)->_slots.*slot;
     if (!s.first) s.first = c;
     ++s.count;
 }
 
+// The object's members outlive its components: its destructor frees them in its body.
 template <class T>
-void RemoveFrom(const GameObject* object, ComponentIndex::Slot<T> Entry::*slot, const T* c) {
-    auto& entries = Entries();
-    auto it = entries.find(object);
-    if (it == entries.end()) return;
-    Entry& e = it->second;
-    auto& s = e.*slot;
+void ComponentIndex::RemoveFrom(const GameObject* object, Slot<T> Entry::*slot, const T* c) {
+    auto& s = const_cast<GameObject*>(object)->_slots.*slot;
     if (s.count == 0) return;
     if (s.first == c) s.first = nullptr;
     --s.count;
-    if (e.renderer.count + e.group.count + e.mask.count + e.camera.count + e.collider.count == 0)
-        entries.erase(it);
-}
-
-}  // namespace
-
-const Entry* ComponentIndex::Find(const GameObject* object) {
-    auto& entries = Entries();
-    auto it = entries.find(object);
-    return it == entries.end() ? nullptr : &it->second;
 }
 
 void ComponentIndex::Add(const GameObject* o, Renderer* c) { AddTo(o, &Entry::renderer, c); }

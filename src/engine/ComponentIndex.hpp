@@ -1,37 +1,23 @@
 #pragma once
 
-#include <cstdint>
-
+#include "engine/ComponentSlots.hpp"
 #include "engine/GameObject.hpp"
 
 namespace pv {
 
-class Camera;
-class Collider2D;
-class Renderer;
-class SortingGroup;
-class SpriteMask;
-
 // Which drawing, sorting and touch components each object carries, so that the walks of every frame
 // (the draw list, point queries) need no type lookups. The components enter themselves in Awake and
-// leave in their destructor.
+// leave in their destructor; the slots live on the object.
 class ComponentIndex {
 public:
     template <class T>
-    struct Slot {
-        T* first = nullptr;  // the first added, while it stays
-        std::uint32_t count = 0;
-    };
-    struct Entry {
-        Slot<Renderer> renderer;
-        Slot<SortingGroup> group;
-        Slot<SpriteMask> mask;
-        Slot<Camera> camera;
-        Slot<Collider2D> collider;
-    };
+    using Slot = ComponentSlots::Slot<T>;
+    using Entry = ComponentSlots;
 
     // nullptr when the object carries none of these.
-    static const Entry* Find(const GameObject* object);
+    static const Entry* Find(const GameObject* object) {
+        return object->_slots.Empty() ? nullptr : &object->_slots;
+    }
 
     // The object's first live component of the slot's kind, as GetComponent would find it.
     template <class T>
@@ -51,6 +37,12 @@ public:
     static void Remove(const GameObject* object, const SpriteMask* c);
     static void Remove(const GameObject* object, const Camera* c);
     static void Remove(const GameObject* object, const Collider2D* c);
+
+private:
+    template <class T>
+    static void AddTo(const GameObject* object, Slot<T> Entry::*slot, T* c);
+    template <class T>
+    static void RemoveFrom(const GameObject* object, Slot<T> Entry::*slot, const T* c);
 };
 
 }  // namespace pv

@@ -63,9 +63,11 @@ DateTime DateTime::FromCivil(const Civil& c) {
     int year = std::clamp(c.year, 1, 9999);
     int month = std::clamp(c.month, 1, 12);
     int day = std::clamp(c.day, 1, DaysInMonth(year, month));
-    int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffsetDays;
+    int64_t days =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffsetDays;
     int64_t ticks = days * kMicrosPerDay;
-    ticks += (std::clamp(c.hour, 0, 23) * 3600LL + std::clamp(c.minute, 0, 59) * 60LL + std::clamp(c.second, 0, 59)) *
+    ticks += (std::clamp(c.hour, 0, 23) * 3600LL + std::clamp(c.minute, 0, 59) * 60LL +
+              std::clamp(c.second, 0, 59)) *
              kMicrosPerSecond;
     ticks += std::clamp(c.microsecond, 0, 999'999);
     return DateTime(std::clamp<int64_t>(ticks, 0, kMaxTicks));
@@ -104,11 +106,11 @@ std::string DateTime::ToIso() const {
     Civil c = ToCivil();
     char buf[40];
     if (c.microsecond != 0)
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%06d", c.year, c.month, c.day, c.hour, c.minute,
-                      c.second, c.microsecond);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%06d", c.year, c.month, c.day, c.hour,
+                      c.minute, c.second, c.microsecond);
     else
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
-                      c.second);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, c.hour,
+                      c.minute, c.second);
     return buf;
 }
 

@@ -18,6 +18,7 @@ GameObject::~GameObject() {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    Touch();
     std::vector<EnableCheck> changed;
     RefreshHierarchy(changed);
     RunEnableChecks(changed);
@@ -56,6 +57,10 @@ void GameObject::SetSiblingIndex(std::size_t index) {
         std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
                     first + static_cast<std::ptrdiff_t>(index) + 1);
     }
+    if (index != from) {
+        Touch();
+        _world->_types.Reordered();
+    }
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {
@@ -82,9 +87,43 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
     _components.push_back(std::move(component));
+    _world->Attached(c);
     c.Awake();
+    // The engine's components enter their slots in Awake.
+    Touch();
     // Awake may have deactivated or destroyed the object; components are only freed at a flush.
     SyncEnabled(c);
+}
+
+void GameObject::Touch() {
+    for (GameObject* o = this; o && !o->_listsStale; o = o->_parent) o->_listsStale = true;
+    _world->_listsStale = true;
+}
+
+void GameObject::RefreshLists() {
+    if (!_listsStale) return;
+    _flatComponents.clear();
+    _flatLate.clear();
+    _flatTouchable.clear();
+    _liveCount = 1;
+    for (const auto& c : _components) {
+        if (c->_destroyRequested) continue;
+        if (c->_passes & Component::kUpdatePass) _flatComponents.push_back(c.get());
+        if (c->_passes & Component::kLatePass) _flatLate.push_back(c.get());
+    }
+    if (_slots.collider.count > 0) _flatTouchable.push_back(this);
+    for (const auto& child : _children) {
+        // Every stale child is made again, counting or not, so no stale object is left under a fresh one.
+        child->RefreshLists();
+        if (!child->Counts()) continue;
+        _flatComponents.insert(_flatComponents.end(), child->_flatComponents.begin(),
+                               child->_flatComponents.end());
+        _flatLate.insert(_flatLate.end(), child->_flatLate.begin(), child->_flatLate.end());
+        _flatTouchable.insert(_flatTouchable.end(), child->_flatTouchable.begin(),
+                              child->_flatTouchable.end());
+        _liveCount += child->_liveCount;
+    }
+    _listsStale = false;
 }
 
 void GameObject::RefreshHierarchy(std::vector<EnableCheck>& changed) {

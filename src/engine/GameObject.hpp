@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/Component.hpp"
+#include "engine/ComponentSlots.hpp"
 #include "engine/Lifetime.hpp"
 #include "engine/Transform.hpp"
 
@@ -68,6 +70,7 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from pv::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->_passes = Component::PassesOf<T>();
         T& ref = *component;
         Attach(std::move(component));
         return ref;
@@ -125,6 +128,8 @@ public:
     }
 
 private:
+    friend class ComponentIndex;
+    friend class TypeIndex;
     friend class World;
 
     // A component whose OnEnable/OnDisable may be due, with its life in case a callback before it
@@ -148,6 +153,23 @@ private:
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<std::unique_ptr<GameObject>> _children;
+    // Marks this object's lists and its ancestors' for making again at the next read.
+    void Touch();
+    // Whether the object counts while its parent does (shown and not being destroyed).
+    bool Counts() const { return _activeSelf && !_destroyRequested; }
+    // Makes the subtree's lists again where they are stale.
+    void RefreshLists();
+
+    ComponentSlots _slots;
+    // The subtree's updatable components and touchable objects in world order, and how many of its
+    // objects are live, all as if this object were live; a parent's lists are its own part followed
+    // by its counting children's lists. A change below marks the path up to the top stale (an
+    // ancestor of a stale object is always stale), so a frame pays only for what changed.
+    std::vector<Component*> _flatComponents;
+    std::vector<Component*> _flatLate;
+    std::vector<GameObject*> _flatTouchable;
+    std::uint32_t _liveCount = 1;
+    bool _listsStale = true;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

@@ -87,7 +87,8 @@ void Input::BeginFrame(double realDelta) {
                     }
                 }
                 OnFingerUp.Invoke(finger);
-                if (Vector2::Distance(finger.startScreenPosition, finger.screenPosition) <= TapThresholdPixels &&
+                if (Vector2::Distance(finger.startScreenPosition, finger.screenPosition) <=
+                        TapThresholdPixels &&
                     finger.age <= TapThresholdSeconds)
                     OnFingerTap.Invoke(finger);
                 break;

@@ -23,22 +23,33 @@ SortKey KeyOf(const DrawOrderWalk::Visit& v) {
     return v.KeyFor(SortingLayers::Ref().Order(), 0);
 }
 
+// Only the objects that carry colliders are looked at, in tree order, each placed as the draw walk
+// would place it (its sort key only once it is hit): a touch costs the colliders, not the tree.
 void Collect(World& world, Vector2 point, std::uint32_t layerMask, std::vector<Hit>& hits) {
     std::uint32_t sequence = 0;
-    DrawOrderWalk::Run(world, [&](const DrawOrderWalk::Visit& v) {
-        if (!v.parts || v.parts->collider.count == 0) return;
-        if (!ObjectLayers::InMask(v.object.Layer(), layerMask)) return;
+    std::vector<GameObject*> chain;
+    for (GameObject* object : world.TouchableObjects()) {
+        if (!ObjectLayers::InMask(object->Layer(), layerMask)) continue;
+        const ComponentIndex::Entry* parts = ComponentIndex::Find(object);
+        if (!parts || parts->collider.count == 0) continue;
+        const Matrix2D localToWorld = DrawOrderWalk::LocalToWorld(*object, chain);
+        bool keyed = false;
+        SortKey key;
         auto test = [&](Collider2D* c) {
-            if (!c->Enabled() || !c->OverlapPoint(point, v.localToWorld)) return;
-            hits.push_back({c, KeyOf(v), sequence++});
+            if (!c->Enabled() || !c->OverlapPoint(point, localToWorld)) return;
+            if (!keyed) {
+                DrawOrderWalk::Locate(*object, chain, [&](const DrawOrderWalk::Visit& v) { key = KeyOf(v); });
+                keyed = true;
+            }
+            hits.push_back({c, key, sequence++});
         };
-        Collider2D* only = ComponentIndex::First(v.object, v.parts->collider);
-        if (v.parts->collider.count == 1) {
+        Collider2D* only = ComponentIndex::First(*object, parts->collider);
+        if (parts->collider.count == 1) {
             if (only) test(only);
-            return;
+            continue;
         }
-        for (Collider2D* c : v.object.GetComponents<Collider2D>()) test(c);
-    });
+        for (Collider2D* c : object->GetComponents<Collider2D>()) test(c);
+    }
 }
 
 }  // namespace

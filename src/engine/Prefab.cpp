@@ -23,7 +23,8 @@ void Merge(nlohmann::json& target, const nlohmann::json& patch) {
 }
 
 bool ReadNumberArray(const nlohmann::json& value, size_t count, float* out) {
-    if (!value.is_array() || value.size() < count - (count == 3 ? 1 : 0) || value.size() > count) return false;
+    if (!value.is_array() || value.size() < count - (count == 3 ? 1 : 0) || value.size() > count)
+        return false;
     for (size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_number()) return false;
         out[i] = value[i].get<float>();
@@ -97,7 +98,9 @@ bool PrefabLibrary::Load(const nlohmann::json& templates, std::string& error) {
     return true;
 }
 
-void PrefabLibrary::Add(const std::string& name, nlohmann::json description) { _templates[name] = std::move(description); }
+void PrefabLibrary::Add(const std::string& name, nlohmann::json description) {
+    _templates[name] = std::move(description);
+}
 
 const nlohmann::json* PrefabLibrary::Find(const std::string& name) const {
     auto it = _templates.find(name);
@@ -230,8 +233,8 @@ GameObject* PrefabLibrary::Build(const nlohmann::json& input, GameObject* parent
 namespace prefab {
 namespace {
 template <class T, class Check>
-bool Read(const nlohmann::json& spec, const char* field, T& out, GameObject& object, BuildContext& ctx, bool required,
-          Check check, const char* expected) {
+bool Read(const nlohmann::json& spec, const char* field, T& out, GameObject& object, BuildContext& ctx,
+          bool required, Check check, const char* expected) {
     auto it = spec.find(field);
     if (it == spec.end()) {
         if (required) ctx.Error(object, field, "missing");
@@ -247,18 +250,24 @@ bool Read(const nlohmann::json& spec, const char* field, T& out, GameObject& obj
 }  // namespace
 
 bool ReadFloat(const nlohmann::json& s, const char* f, float& out, GameObject& o, BuildContext& c, bool r) {
-    return Read(s, f, out, o, c, r, [](const nlohmann::json& v) { return v.is_number(); }, "a number");
+    return Read(
+        s, f, out, o, c, r, [](const nlohmann::json& v) { return v.is_number(); }, "a number");
 }
 bool ReadInt(const nlohmann::json& s, const char* f, int& out, GameObject& o, BuildContext& c, bool r) {
-    return Read(s, f, out, o, c, r, [](const nlohmann::json& v) { return v.is_number_integer(); }, "a whole number");
+    return Read(
+        s, f, out, o, c, r, [](const nlohmann::json& v) { return v.is_number_integer(); }, "a whole number");
 }
 bool ReadBool(const nlohmann::json& s, const char* f, bool& out, GameObject& o, BuildContext& c, bool r) {
-    return Read(s, f, out, o, c, r, [](const nlohmann::json& v) { return v.is_boolean(); }, "true or false");
+    return Read(
+        s, f, out, o, c, r, [](const nlohmann::json& v) { return v.is_boolean(); }, "true or false");
 }
-bool ReadString(const nlohmann::json& s, const char* f, std::string& out, GameObject& o, BuildContext& c, bool r) {
-    return Read(s, f, out, o, c, r, [](const nlohmann::json& v) { return v.is_string(); }, "a text");
+bool ReadString(const nlohmann::json& s, const char* f, std::string& out, GameObject& o, BuildContext& c,
+                bool r) {
+    return Read(
+        s, f, out, o, c, r, [](const nlohmann::json& v) { return v.is_string(); }, "a text");
 }
-bool ReadVector3(const nlohmann::json& s, const char* f, Vector3& out, GameObject& o, BuildContext& c, bool r) {
+bool ReadVector3(const nlohmann::json& s, const char* f, Vector3& out, GameObject& o, BuildContext& c,
+                 bool r) {
     auto it = s.find(f);
     if (it == s.end()) {
         if (r) c.Error(o, f, "missing");
@@ -272,7 +281,8 @@ bool ReadVector3(const nlohmann::json& s, const char* f, Vector3& out, GameObjec
     out = Vector3(v[0], v[1], it->size() > 2 ? v[2] : 0.0f);
     return true;
 }
-bool ReadVector2(const nlohmann::json& s, const char* f, Vector2& out, GameObject& o, BuildContext& c, bool r) {
+bool ReadVector2(const nlohmann::json& s, const char* f, Vector2& out, GameObject& o, BuildContext& c,
+                 bool r) {
     auto it = s.find(f);
     if (it == s.end()) {
         if (r) c.Error(o, f, "missing");

@@ -2,10 +2,9 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.hpp"
 #include "engine/World.hpp"
@@ -51,7 +50,8 @@ private:
 };
 
 // Makes and configures one component from its JSON description; reports problems to the context.
-using ComponentBuilder = std::function<void(GameObject& object, const nlohmann::json& spec, BuildContext& ctx)>;
+using ComponentBuilder =
+    std::function<void(GameObject& object, const nlohmann::json& spec, BuildContext& ctx)>;
 
 // Component types by the name the data uses ("SpriteRenderer", "Nest").
 class ComponentFactory {
@@ -89,18 +89,18 @@ private:
 
 // Reading fields of a component description, with errors that name the object and the field.
 namespace prefab {
-bool ReadFloat(const nlohmann::json& spec, const char* field, float& out, GameObject& object, BuildContext& ctx,
-               bool required = false);
+bool ReadFloat(const nlohmann::json& spec, const char* field, float& out, GameObject& object,
+               BuildContext& ctx, bool required = false);
 bool ReadInt(const nlohmann::json& spec, const char* field, int& out, GameObject& object, BuildContext& ctx,
              bool required = false);
 bool ReadBool(const nlohmann::json& spec, const char* field, bool& out, GameObject& object, BuildContext& ctx,
               bool required = false);
 bool ReadString(const nlohmann::json& spec, const char* field, std::string& out, GameObject& object,
                 BuildContext& ctx, bool required = false);
-bool ReadVector3(const nlohmann::json& spec, const char* field, Vector3& out, GameObject& object, BuildContext& ctx,
-                 bool required = false);
-bool ReadVector2(const nlohmann::json& spec, const char* field, Vector2& out, GameObject& object, BuildContext& ctx,
-                 bool required = false);
+bool ReadVector3(const nlohmann::json& spec, const char* field, Vector3& out, GameObject& object,
+                 BuildContext& ctx, bool required = false);
+bool ReadVector2(const nlohmann::json& spec, const char* field, Vector2& out, GameObject& object,
+                 BuildContext& ctx, bool required = false);
 }  // namespace prefab
 
 }  // namespace pv

@@ -27,7 +27,9 @@ void Resources::Reset() { Get() = State{}; }
 
 const std::string& Resources::DataFolder() { return Get().folder; }
 
-std::string Resources::PathOf(std::string_view name) { return JoinPath(Get().folder, std::string(name) + ".json"); }
+std::string Resources::PathOf(std::string_view name) {
+    return JoinPath(Get().folder, std::string(name) + ".json");
+}
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
     State& state = Get();

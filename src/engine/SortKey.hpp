@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/ComponentIndex.hpp"
 #include "engine/GameObject.hpp"
@@ -74,6 +75,42 @@ public:
         for (std::size_t i = 0; i < world.RootCount(); ++i)
             Walk(world.Root(i), none, kNoGroup, Matrix2D::Identity(), counter, visit);
         return counter;
+    }
+
+    // The map Run hands the visit of a live, active object, found from its ancestors instead of a
+    // walk, multiplied in the same order so it is the same to the last bit. `chain` is scratch.
+    static Matrix2D LocalToWorld(GameObject& object, std::vector<GameObject*>& chain) {
+        chain.clear();
+        for (GameObject* o = &object; o; o = o->Parent()) chain.push_back(o);
+        Matrix2D world = Matrix2D::Identity();
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            world = world * (*it)->GetTransform().LocalMatrix();
+        return world;
+    }
+
+    // What Run would hand `visit` for one live, active object, found from its ancestors: the same
+    // groups, places and map.
+    template <class F>
+    static void Locate(GameObject& object, std::vector<GameObject*>& chain, F&& visit) {
+        const Matrix2D world = LocalToWorld(object, chain);
+        SortKey groups;
+        std::uint32_t group = kNoGroup;
+        const ComponentIndex::Entry* parts = nullptr;
+        const World& w = object.GetWorld();
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            GameObject& o = **it;
+            parts = ComponentIndex::Find(&o);
+            const SortingGroup* sortingGroup = parts ? ComponentIndex::First(o, parts->group) : nullptr;
+            if (!sortingGroup || !sortingGroup->Enabled()) continue;
+            if (groups.Depth() + 1 < SortKey::kMaxDepth) {
+                const std::uint32_t tree = w.PlaceOf(o);
+                groups.Push({sortingGroup->SortingLayerOrder(), sortingGroup->SortingOrder(), tree});
+                group = tree;
+            } else {
+                WarnTooDeep(o);
+            }
+        }
+        visit(Visit{object, groups, group, w.PlaceOf(object), world, parts});
     }
 
 private:

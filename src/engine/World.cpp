@@ -54,6 +54,9 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     } else {
         _roots.push_back(std::move(object));
     }
+    // A new object starts stale, so its parent's path is marked from the parent.
+    if (parent) parent->Touch();
+    _listsStale = true;
     return ref;
 }
 
@@ -114,6 +117,8 @@ void World::Reparent(GameObject& object, GameObject* parent, bool keepWorldPosit
     float rotation = t.Rotation();
     Vector2 scale = t.LossyScale();
 
+    if (object._parent) object._parent->Touch();
+    _listsStale = true;
     auto& from = SiblingsOf(object);
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
     std::unique_ptr<GameObject> owned = std::move(*it);
@@ -121,6 +126,9 @@ void World::Reparent(GameObject& object, GameObject* parent, bool keepWorldPosit
     (parent ? parent->_children : _roots).push_back(std::move(owned));
     object._parent = parent;
     t._parent = parent ? &parent->_transform : nullptr;
+    // The object's own lists do not depend on where it hangs; its new ancestors' do.
+    if (parent) parent->Touch();
+    _types.Reordered();
 
     if (keepWorldPosition) {
         t.SetPosition(position);
@@ -140,6 +148,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool keepWorldPosit
 void World::Destroy(GameObject& object) {
     if (object._destroyed) return;
     object._destroyRequested = true;
+    object.Touch();
     std::vector<GameObject::EnableCheck> none;
     object.RefreshHierarchy(none);  // the active state is unchanged, so this collects nothing
     _pending.push_back({&object, nullptr, object.Life()});
@@ -148,6 +157,7 @@ void World::Destroy(GameObject& object) {
 void World::Destroy(Component& component) {
     if (component.IsDestroyed()) return;
     component._destroyRequested = true;
+    component._gameObject->Touch();
     _pending.push_back({nullptr, &component, component.Life()});
 }
 
@@ -189,6 +199,7 @@ void World::RemoveComponent(Component& c) {
     if (it == list.end()) return;
     std::unique_ptr<Component> dead = std::move(*it);
     list.erase(it);
+    c._gameObject->Touch();
 }
 
 void World::RemoveObject(GameObject& object) {
@@ -217,6 +228,8 @@ void World::RemoveObject(GameObject& object) {
         std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     if (it == siblings.end()) return;
     // Out of the tree first, freed after: a destructor that touches the tree finds it consistent.
+    if (object._parent) object._parent->Touch();
+    _listsStale = true;
     std::unique_ptr<GameObject> dead = std::move(*it);
     siblings.erase(it);
 }
@@ -235,12 +248,49 @@ void World::CollectSubtree(GameObject& object, bool forDestroy, std::vector<Comp
     }
 }
 
-void World::CollectRunnable(GameObject& object) {
-    if (!object._activeInHierarchy || object._destroyed) return;
-    for (const auto& c : object._components) {
-        if (!c->_destroyRequested) _snapshot.push_back(c.get());
+void World::Attached(Component& c) {
+    c._serial = ++_serial;
+    _types.Added(c);
+}
+
+void World::RefreshLists() const {
+    if (!_listsStale) return;
+    _runnable.clear();
+    _runnableLate.clear();
+    _touchable.clear();
+    for (const auto& root : _roots) {
+        root->RefreshLists();
+        if (!root->Counts()) continue;
+        _runnable.insert(_runnable.end(), root->_flatComponents.begin(), root->_flatComponents.end());
+        _runnableLate.insert(_runnableLate.end(), root->_flatLate.begin(), root->_flatLate.end());
+        _touchable.insert(_touchable.end(), root->_flatTouchable.begin(), root->_flatTouchable.end());
     }
-    for (const auto& child : object._children) CollectRunnable(*child);
+    _listsStale = false;
+}
+
+const std::vector<GameObject*>& World::TouchableObjects() const {
+    RefreshLists();
+    return _touchable;
+}
+
+std::uint32_t World::PlaceOf(const GameObject& object) const {
+    if (object._destroyed || !object._activeInHierarchy) return kNoPlace;
+    RefreshLists();
+    // Before it: its parent, the parent's live objects before it, and so on up.
+    std::uint32_t place = 0;
+    for (const GameObject* o = &object; o; o = o->_parent) {
+        for (const auto& s : o->_parent ? o->_parent->_children : _roots) {
+            if (s.get() == o) break;
+            if (s->Counts()) place += s->_liveCount;
+        }
+        if (o->_parent) ++place;
+    }
+    return place;
+}
+
+const std::vector<TypeIndex::Member>& World::Indexed(int type, TypeIndex::Cast cast) const {
+    if (!_types.Tracks(type)) _types.Track(type, cast, _roots);
+    return _types.Members(type);
 }
 
 void World::UpdateAll(float dt) {
@@ -249,8 +299,8 @@ void World::UpdateAll(float dt) {
         return;
     }
     FlagScope updating(_updating);
-    _snapshot.clear();
-    for (const auto& root : _roots) CollectRunnable(*root);
+    RefreshLists();
+    _snapshot.assign(_runnable.begin(), _runnable.end());
     for (Component* c : _snapshot) {
         if (!Runnable(*c)) continue;
         if (!c->_started) {
@@ -268,8 +318,8 @@ void World::LateUpdateAll(float dt) {
         return;
     }
     FlagScope updating(_updating);
-    _snapshot.clear();
-    for (const auto& root : _roots) CollectRunnable(*root);
+    RefreshLists();
+    _snapshot.assign(_runnableLate.begin(), _runnableLate.end());
     for (Component* c : _snapshot) {
         if (c->_started && Runnable(*c)) c->LateUpdate(dt);
     }

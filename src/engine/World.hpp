@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,13 +11,19 @@
 #include "engine/GameObject.hpp"
 #include "engine/Handle.hpp"
 #include "engine/Lifetime.hpp"
+#include "engine/TypeIndex.hpp"
 
 namespace pv {
 
 // The tree of world objects. Its order (top-level objects in order, below each depth-first in child
 // order, on one object its components in the order added) is the order of updates and of every query.
+// The world keeps that order as flat lists, and the components of every type it was asked for, so a
+// frame reads lists; only a change of the tree (an object made, destroyed, shown, hidden or moved,
+// a component added or removed) costs one walk, at the next read.
 class World {
 public:
+    static constexpr std::uint32_t kNoPlace = 0xFFFFFFFFu;
+
     World() = default;
     // Destroys everything, with OnDisable and OnDestroy as at the end of a frame.
     ~World();
@@ -52,9 +59,24 @@ public:
     template <class T>
     std::vector<T*> FindAllObjectsOfType(bool includeInactive = true) const {
         std::vector<T*> out;
-        for (const auto& root : _roots) root->GetComponentsInChildren(out, includeInactive);
+        const int type = TypeIndex::TypeOf<T>();
+        if (type < 0) {
+            for (const auto& root : _roots) root->GetComponentsInChildren(out, includeInactive);
+            return out;
+        }
+        const std::vector<TypeIndex::Member>& members = Indexed(type, &TypeIndex::CastTo<T>);
+        out.reserve(members.size());
+        for (const TypeIndex::Member& m : members) {
+            if (Listed(*m.component, includeInactive)) out.push_back(static_cast<T*>(m.typed));
+        }
         return out;
     }
+
+    // The live, active objects that carry a collider, in tree order. Valid until the tree changes.
+    const std::vector<GameObject*>& TouchableObjects() const;
+    // A live, active object's place in tree order among the live, active objects (the draw walk's
+    // numbering); kNoPlace for others.
+    std::uint32_t PlaceOf(const GameObject& object) const;
 
     // The same below a remembered list of top-level objects; gone ones are skipped.
     template <class T>
@@ -68,7 +90,9 @@ public:
     }
 
 private:
+    friend class Component;
     friend class GameObject;
+    friend class TypeIndex;
 
     // One Destroy request, kept in call order; exactly one of the pointers is set.
     struct Pending {
@@ -83,8 +107,25 @@ private:
     void RemoveObject(GameObject& object);
     // Pre-order components still enabled, or (forDestroy) post-order components not yet destroyed.
     static void CollectSubtree(GameObject& object, bool forDestroy, std::vector<Component*>& out);
-    void CollectRunnable(GameObject& object);
     static bool Runnable(const Component& c);
+    static bool Listed(const Component& c, bool includeInactive) {
+        const GameObject& o = *c._gameObject;
+        return !c._destroyRequested && !o._destroyed && (includeInactive || o._activeInHierarchy);
+    }
+
+    void Attached(Component& c);
+    void Forget(Component& c) { _types.Removed(c); }
+    // The top level's lists, from the objects' own (see GameObject::RefreshLists).
+    void RefreshLists() const;
+    const std::vector<TypeIndex::Member>& Indexed(int type, TypeIndex::Cast cast) const;
+
+    // Before the objects, so a component freed with the last of them can still leave its lists.
+    mutable TypeIndex _types;
+    mutable std::vector<Component*> _runnable;
+    mutable std::vector<Component*> _runnableLate;
+    mutable std::vector<GameObject*> _touchable;
+    mutable bool _listsStale = true;
+    std::uint64_t _serial = 0;
 
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Pending> _pending;

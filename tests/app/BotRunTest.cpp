@@ -92,7 +92,8 @@ TEST(BotRun, CoarseStepPlaysTheSameTwentyMinutesAsSixtyFramesASecond) {
         return lines.empty() ? std::optional<BotSummary>() : BotSummary::Parse(lines.front());
     };
     const std::optional<BotSummary> fine = play("");
-    const std::optional<BotSummary> coarse = play("--step 1");
+    // The simulator's step.
+    const std::optional<BotSummary> coarse = play("--step 0.1");
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(fine && coarse);
     ASSERT_GT(fine->served, 500);

@@ -1,0 +1,75 @@
+// What a frame costs beyond its rules, in the fullest school the shipped data can make: a touch
+// resolved against it, the built-in player's look for something to tap (with every manager hired
+// there is rarely anything), and whole frames of a bot game played on from there.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+
+#include "FullWorld.hpp"
+#include "engine/PointerDispatcher.hpp"
+#include "game/bot/Bot.hpp"
+
+namespace {
+
+using pvbench::FullWorld;
+using pvbench::kFrame;
+
+FullWorld& TheWorld() {
+    static FullWorld world(std::string(PLUMVANE_SOURCE_DIR) + "/data");
+    return world;
+}
+
+// False, with the benchmark skipped, when the world could not be built.
+bool Ready(benchmark::State& state) {
+    if (TheWorld().Ok()) return true;
+    state.SkipWithError("the fullest world could not be built");
+    return false;
+}
+
+// A finger in the middle of the screen, where the stages are: every camera asked, the colliders
+// under the finger sorted.
+void BM_TapRaycastFullWorld(benchmark::State& state) {
+    if (!Ready(state)) return;
+    FullWorld& world = TheWorld();
+    pv::Engine& engine = world.GetEngine();
+    const pv::Screen& screen = engine.GetScreen();
+    const pv::Vector2 point{screen.width * 0.5f, screen.height * 0.5f};
+    int hits = 0;
+    for (auto _ : state) {
+        pv::PointerDispatcher::Hit hit = pv::PointerDispatcher::Raycast(engine.GetWorld(), screen, point);
+        hits += hit ? 1 : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit"] = hits > 0 ? 1 : 0;
+}
+BENCHMARK(BM_TapRaycastFullWorld)->Unit(benchmark::kMicrosecond);
+
+// What the bot does every frame a tap is due: look for a tap on screen, then for one out of reach.
+void BM_BotLookForTapFullWorld(benchmark::State& state) {
+    if (!Ready(state)) return;
+    FullWorld& world = TheWorld();
+    pv::BotWorld eyes(world.GetEngine());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(eyes.FindTap());
+        benchmark::DoNotOptimize(eyes.FindOutOfReach());
+    }
+}
+BENCHMARK(BM_BotLookForTapFullWorld)->Unit(benchmark::kMicrosecond);
+
+// One frame of a bot game at the default step: the bot's turn, then the engine's step, over a
+// fixed minute of play so every build plays the same frames. Last, since the bot changes the world.
+void BM_BotGameFrameFullWorld(benchmark::State& state) {
+    if (!Ready(state)) return;
+    FullWorld& world = TheWorld();
+    pv::Engine& engine = world.GetEngine();
+    pv::Bot bot(engine);
+    for (auto _ : state) {
+        bot.BeforeFrame();
+        engine.Step(kFrame);
+    }
+    state.counters["taps"] = bot.Stats().taps;
+}
+BENCHMARK(BM_BotGameFrameFullWorld)->Unit(benchmark::kMicrosecond)->Iterations(3600);
+
+}  // namespace
