@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.hpp"
+#include "game/sdk/LocalAdverts.hpp"
 
 namespace pv {
 namespace {
@@ -72,6 +73,8 @@ std::string SimulateUsage() {
                "  --player KIND       active (plays all along; the default) or casual (5-minute sessions "
                "every\n"
                "                      3 hours, the device clock jumping in between)\n"
+               "  --ads MODE          the games' adverts: instant (every video watched; the default),\n"
+               "                      unavailable (a player who watches none), failing or placeholder\n"
                "  --out DIR           the report folder (default ./simulation)\n"
                "  --step S            seconds of game time per frame (default ") +
            step +
@@ -122,6 +125,13 @@ SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args) {
             if (!value(o.player)) return result;
             if (o.player != "active" && o.player != "casual") {
                 result.error = "--player needs active or casual, not '" + o.player + "'";
+                return result;
+            }
+        } else if (arg == "--ads") {
+            if (!value(o.ads)) return result;
+            AdvertMode mode;
+            if (!LocalAdverts::ParseMode(o.ads, mode)) {
+                result.error = "--ads needs instant, unavailable, failing or placeholder, not '" + o.ads + "'";
                 return result;
             }
         } else if (arg == "--out") {

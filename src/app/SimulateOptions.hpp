@@ -16,6 +16,9 @@ struct SimulateOptions {
     std::string balance;               // empty: the shipped data/rcDefault.json
     std::vector<std::string> compare;  // two balance files, run side by side
     std::string player = "active";
+    // The games' adverts: instant (every video watched at once, the headless default) or unavailable
+    // (a player who watches none), as the game's own --ads.
+    std::string ads = "instant";
     std::string out = "simulation";
     double step = DefaultStep;
     int jobs = 0;  // 0: one game per core

@@ -165,7 +165,8 @@ void Simulator::PlayAll() {
             const std::vector<std::string> argv = {
                 _executable, "--headless", "--bot",  "--seed",   std::to_string(g.seed),
                 "--seconds", secs,         "--step", step,       "--data-dir",
-                g.dataDir,   "--record",   g.record, "--player", _options.player};
+                g.dataDir,   "--record",   g.record, "--player", _options.player,
+                "--ads",     _options.ads};
             std::string why;
             g.started = std::chrono::steady_clock::now();
             g.pid = ChildProcess::Start(argv, {{"PLUMVANE_DATA", b.dataFolder}, {"PLUMVANE_ASSETS", assets}},

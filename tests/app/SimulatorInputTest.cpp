@@ -45,6 +45,7 @@ TEST(SimulateCommandLine, RefusesBadLinesWithAClearMessage) {
         {{"--seeds", "1,"}, "not '' in '1,'"},
         {{"--step", "0"}, "--step needs a number of seconds above 0 and at most 1"},
         {{"--player", "lazy"}, "--player needs active or casual, not 'lazy'"},
+        {{"--ads", "sometimes"}, "--ads needs instant, unavailable, failing or placeholder, not 'sometimes'"},
         {{"--compare", "a.json"}, "--compare needs two balance files"},
         {{"--balance", "a.json", "--compare", "a.json", "b.json"}, "do not go together"},
         {{"--out"}, "--out needs a value"},
