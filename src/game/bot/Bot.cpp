@@ -64,6 +64,12 @@ bool Bot::Shop(double now) {
         _rewardErrand = std::make_unique<BotRewardErrand>(action);
         return true;
     }
+    // A location is bought on the map, through its tile's price button.
+    if (BotMapErrand::Handles(action.kind)) {
+        if (!BotMapErrand::Possible(action, _world)) return false;
+        _mapErrand = std::make_unique<BotMapErrand>(action);
+        return true;
+    }
     // What has a window is bought through it, one tap at a time.
     if (BotErrand::Possible(action, _world)) {
         // A bird waiting for a finger is served first; the window can wait a moment, not for ever.
@@ -113,6 +119,18 @@ void Bot::RunErrand(double now) {
     if (status == BotErrand::Status::Failed) ++_stats.failed;
     _stats.windowSeconds += now - _errandStart;
     _errand.reset();
+}
+
+void Bot::RunMapErrand(double now) {
+    bool tapped = false;
+    const BotMapErrand::Status status = _mapErrand->Step(_world, _actuator, now, tapped);
+    if (tapped) ++_stats.taps;
+    if (status == BotMapErrand::Status::Busy) return;
+    if (status == BotMapErrand::Status::Done)
+        Record(_mapErrand->Action());
+    else
+        ++_stats.failed;
+    _mapErrand.reset();
 }
 
 int64_t Bot::NextLook() const { return _clock.NextLook(); }
@@ -170,6 +188,10 @@ void Bot::BeforeFrame() {
     }
     if (_rewardErrand) {
         RunRewardErrand(now);
+        return;
+    }
+    if (_mapErrand) {
+        RunMapErrand(now);
         return;
     }
     // A window left open (one the game opened, or an errand gave up on) is closed with the back key

@@ -10,9 +10,10 @@
 #include "game/bot/BotClock.hpp"
 #include "game/bot/BotErrand.hpp"
 #include "game/bot/BotIncomeMeter.hpp"
+#include "game/bot/BotMapErrand.hpp"
 #include "game/bot/BotPolicy.hpp"
-#include "game/bot/BotRewardErrand.hpp"
 #include "game/bot/BotRankUp.hpp"
+#include "game/bot/BotRewardErrand.hpp"
 #include "game/bot/BotRewards.hpp"
 #include "game/bot/BotSummary.hpp"
 #include "game/bot/BotWorld.hpp"
@@ -86,9 +87,11 @@ private:
     // The errand under way: one step when a tap is due.
     void RunErrand(double now);
     void RunRewardErrand(double now);
+    void RunMapErrand(double now);
 
     std::unique_ptr<BotErrand> _errand;
     std::unique_ptr<BotRewardErrand> _rewardErrand;
+    std::unique_ptr<BotMapErrand> _mapErrand;
     double _nextBoosterVisit = 0;
     double _errandStart = 0;
     int _deferredShops = 0;

@@ -18,9 +18,7 @@
 #include "game/interface/scroll/StageScroll.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/world/BirdsModule.hpp"
-#include "game/world/Location.hpp"
 #include "game/world/ManagerViewBase.hpp"
-#include "game/world/Map.hpp"
 #include "game/world/Nest.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/SchoolManager.hpp"
@@ -61,11 +59,15 @@ bool BotActuator::Scroll(const GameObject& target) {
     return true;
 }
 
+bool BotActuator::TapIfReached(const GameObject& object) {
+    if (!_world.Reaches(object)) return false;
+    Tap(object);
+    return true;
+}
+
 bool BotActuator::TapButton(const GameObject* button) {
     // A price button on screen is pressed like a person would; the purchase lands on the next frame.
-    if (button == nullptr || !button->ActiveInHierarchy() || !_world.Reaches(*button)) return false;
-    Tap(*button);
-    return true;
+    return button != nullptr && TapIfReached(*button);
 }
 
 bool BotActuator::PressOrBringIntoView(const GameObject& button) {
@@ -169,19 +171,9 @@ bool BotActuator::Perform(const BotAction& action) {
         case BotActionKind::ClaimMission:
         case BotActionKind::GlobalBooster:
             return false;
-        case BotActionKind::BuyLocation: {
-            Location* location = _world.LocationAt(action.target);
-            Map* map = _world.GetMap();
-            if (location == nullptr || map == nullptr || !map->IsUnlocked() || location->IsUnlocked() ||
-                !location->Price())
-                return false;
-            const Currency* coins = _world.Coins();
-            if (coins == nullptr || coins->Current() < *location->Price()) return false;
-            if (!map->IsEnabled()) map->ToggleMap();  // the tiles are on the map
-            if (!Spend(*location->Price())) return false;
-            location->Unlock();
-            return true;
-        }
+        // Only on the map (BotMapErrand).
+        case BotActionKind::BuyLocation:
+            return false;
     }
     return false;
 }

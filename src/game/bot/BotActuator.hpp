@@ -23,6 +23,8 @@ public:
     bool Perform(const BotAction& action);
     // Down and up in the same frame: a quick tap whatever the frame's length.
     void Tap(const GameObject& object);
+    // Taps the object when a finger reaches it where it is shown now; whether it did.
+    bool TapIfReached(const GameObject& object);
     // Drags the column of stages toward the object, at most a screen's half a time, as a finger would:
     // down, across and up within one frame, so the view moves by the drag exactly and does not fling.
     // False when there is nothing to scroll, the scroll is locked, or the view is there already.

@@ -122,12 +122,7 @@ BotErrand::Status BotErrand::Step(BotWorld& world, BotActuator& hands, double no
         _since = -1;
         return Status::Busy;
     };
-    auto tap = [&](const GameObject& object) {
-        if (!world.Reaches(object)) return false;
-        hands.Tap(object);
-        tapped = true;
-        return true;
-    };
+    auto tap = [&](const GameObject& object) { return hands.TapIfReached(object) && (tapped = true); };
 
     switch (_phase) {
         case Phase::Open:

@@ -86,12 +86,7 @@ BotManagerErrand::Status BotManagerErrand::Step(BotWorld& world, BotActuator& ha
         _since = -1;
         return Status::Busy;
     };
-    auto tap = [&](const GameObject& object) {
-        if (!object.ActiveInHierarchy() || !world.Reaches(object)) return false;
-        hands.Tap(object);
-        tapped = true;
-        return true;
-    };
+    auto tap = [&](const GameObject& object) { return hands.TapIfReached(object) && (tapped = true); };
 
     switch (_phase) {
         case Phase::Open:

@@ -81,12 +81,7 @@ BotRewardErrand::Status BotRewardErrand::Step(BotWorld& world, BotActuator& hand
         _since = -1;
         return Status::Busy;
     };
-    auto tap = [&](const GameObject& object) {
-        if (!world.Reaches(object)) return false;
-        hands.Tap(object);
-        tapped = true;
-        return true;
-    };
+    auto tap = [&](const GameObject& object) { return hands.TapIfReached(object) && (tapped = true); };
     auto timedOut = [&](double limit) { return Wait(now, limit) == Status::Failed; };
     const MissionsWindow* missions = dynamic_cast<const MissionsWindow*>(&window);
 
