@@ -211,6 +211,13 @@ FlyingSchool& GameScenario::School() {
     return *school;
 }
 
+InterfaceModule& GameScenario::Windows() {
+    GameObject* root = LevelLoader::Reference("interfaceModule");
+    InterfaceModule* module = root != nullptr ? root->GetComponent<InterfaceModule>() : nullptr;
+    if (module == nullptr) throw std::runtime_error("the level has no interface module");
+    return *module;
+}
+
 Bus& GameScenario::TheBus() {
     std::vector<Bus*> buses = game->GetEngine().GetWorld().FindAllObjectsOfType<Bus>();
     if (buses.empty()) throw std::runtime_error("the level has no bus");

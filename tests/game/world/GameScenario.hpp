@@ -21,6 +21,7 @@ class FlyingSchool;
 class CurrencyModule;
 class ExperienceModule;
 class GameObject;
+class InterfaceModule;
 class Nest;
 class QueuePosition;
 class Reception;
@@ -85,6 +86,8 @@ protected:
     QueuePosition& busStop(int b, int s = 0);
     std::vector<Stage*> Stages();
     FlyingSchool& School();
+    // The level's window stack; throws when the level has none.
+    InterfaceModule& Windows();
     Bus& TheBus();
 
     CurrencyModule& Wallet();

@@ -43,12 +43,6 @@ bool Shown(const Handle<T>& part) {
 // only by taps at the screen points of their buttons. Coins and experience are topped up as if earned.
 class ManagerWindowTest : public test::GameScenario {
 protected:
-    InterfaceModule& Windows() {
-        GameObject* root = LevelLoader::Reference("interfaceModule");
-        InterfaceModule* module = root != nullptr ? root->GetComponent<InterfaceModule>() : nullptr;
-        if (module == nullptr) throw std::runtime_error("the level has no interface module");
-        return *module;
-    }
     StageManagerWindow& StageWindow() {
         auto* window = Windows().Get<StageManagerWindow>();
         if (window == nullptr) throw std::runtime_error("the level has no stage manager window");

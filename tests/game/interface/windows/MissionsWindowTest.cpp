@@ -54,12 +54,6 @@ protected:
         // Past the loading screen.
         Run(2.0);
     }
-    InterfaceModule& Windows() {
-        GameObject* root = LevelLoader::Reference("interfaceModule");
-        InterfaceModule* module = root != nullptr ? root->GetComponent<InterfaceModule>() : nullptr;
-        if (module == nullptr) throw std::runtime_error("the level has no interface module");
-        return *module;
-    }
     MissionsWindow& Missions() { return *Windows().Get<MissionsWindow>(); }
     BoosterWindow& Booster() { return *Windows().Get<BoosterWindow>(); }
     BoosterModule& BoosterState() { return *BoosterWindow::_boosterModule; }

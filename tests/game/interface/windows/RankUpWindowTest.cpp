@@ -41,12 +41,6 @@ std::string TextOf(const Handle<TextRenderer>& text) { return text ? text->Text(
 // by finger taps at the screen points of the level's buttons (and the back key).
 class RankUpWindowTest : public test::GameScenario {
 protected:
-    InterfaceModule& Windows() {
-        GameObject* root = LevelLoader::Reference("interfaceModule");
-        InterfaceModule* module = root != nullptr ? root->GetComponent<InterfaceModule>() : nullptr;
-        if (module == nullptr) throw std::runtime_error("the level has no interface module");
-        return *module;
-    }
     RankUpWindow& Window() {
         RankUpWindow* window = Windows().Get<RankUpWindow>();
         if (window == nullptr) throw std::runtime_error("the level has no rank-up window");

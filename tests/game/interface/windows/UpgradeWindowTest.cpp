@@ -59,12 +59,6 @@ protected:
         const char* methodKey;
     };
 
-    InterfaceModule& Windows() {
-        GameObject* root = LevelLoader::Reference("interfaceModule");
-        InterfaceModule* module = root != nullptr ? root->GetComponent<InterfaceModule>() : nullptr;
-        if (module == nullptr) throw std::runtime_error("the level has no interface module");
-        return *module;
-    }
     GameObject& Part(GameObject& from, const char* path) {
         GameObject* found = from.FindChild(path);
         if (found == nullptr) throw std::runtime_error(from.Name() + " has no " + path);
