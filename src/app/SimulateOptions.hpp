@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "game/bot/BotClock.hpp"
+
 namespace pv {
 
 // `plumvane simulate`: the balance simulator's command line (docs/simulator.md).
 struct SimulateOptions {
-    // The default step: the coarsest step known to play the same game as 1/60 s frames.
-    static constexpr double DefaultStep = 0.1;
+    // The default step: the built-in player's look interval. Frames end at its looks anyway, so a
+    // coarser step adds no frame, and a finer one plays no closer to 1/60 s (docs/headless-step.md).
+    static constexpr double DefaultStep = BotClock::Settings{}.tapInterval;
 
     double hours = 8;
     std::vector<uint64_t> seeds{1, 2, 3, 4};

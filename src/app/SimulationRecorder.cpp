@@ -99,13 +99,8 @@ double SimulationRecorder::ClockMinute() const {
 
 void SimulationRecorder::Begin() {
     _begun = true;
-    Currency* coins = _bot.World().Coins();
-    _coins = coins->Current();
-    _coinWatch = coins->OnCurrentAmountChange.Subscribe([this, coins] {
-        const double now = coins->Current();
-        if (now > _coins) _earned += now - _coins;
-        _coins = now;
-    });
+    // The bot's meter counts every rise of the balance; the record counts from here.
+    _earnedAtBegin = _bot.Earned();
     ExperienceModule* ranks = _bot.World().Ranks();
     _rank = ranks->Rank();
     _location = SaveModule::CurrentLocationId();
@@ -134,9 +129,9 @@ void SimulationRecorder::TakeSample() {
     s.minute = Round(Minute());
     s.clockMinute = Round(ClockMinute());
     s.coins = world.Coins()->Current();
-    s.earned = _earned;
-    s.income = _earned - _earnedAtSample;
-    _earnedAtSample = _earned;
+    s.earned = _bot.Earned() - _earnedAtBegin;
+    s.income = s.earned - _earnedAtSample;
+    _earnedAtSample = s.earned;
     // Experience is the coins earned by the desks and the school, rewards left out: while it grows, or
     // can no longer grow (the highest rank, a rank-up waiting), the economy itself is earning.
     const ExperienceModule* ranks = world.Ranks();

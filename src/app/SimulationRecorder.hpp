@@ -81,12 +81,12 @@ private:
     bool _begun = false;
     DateTime _clockStart;
     double _nextSample = 60;
-    double _coins = 0, _earned = 0, _earnedAtSample = 0;
+    double _earnedAtBegin = 0, _earnedAtSample = 0;
     double _lastIncomeMinute = 0;  // the economy's own earning, rewards left out
     double _experience = -1;
     int _experienceRank = 0;
     int _rank = 1, _location = 0;
-    Subscription _coinWatch, _rankWatch;
+    Subscription _rankWatch;
     int _sink = 0;
     std::string _stall;
     std::vector<std::string> _problems;

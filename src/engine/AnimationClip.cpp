@@ -182,6 +182,7 @@ AnimationClip& AnimationClip::AddTrack(AnimationTrack track) {
     std::stable_sort(track.keys.begin(), track.keys.end(),
                      [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
     for (auto& key : track.keys) key.nanos = Clamped(key.time);
+    _showsOrHides = _showsOrHides || track.property == AnimatedProperty::Active;
     _tracks.push_back(std::move(track));
     return *this;
 }

@@ -65,6 +65,8 @@ public:
     AnimationClip& AddEvent(float time, std::string name);
 
     const std::vector<AnimationTrack>& Tracks() const { return _tracks; }
+    // Whether a track sets the active flag of a part.
+    bool ShowsOrHides() const { return _showsOrHides; }
     // By time.
     const std::vector<AnimationEvent>& Events() const { return _events; }
 
@@ -78,6 +80,7 @@ private:
     float _length = 0.0f;
     int64_t _lengthNanos = 0;
     bool _loop = false;
+    bool _showsOrHides = false;
     std::vector<AnimationTrack> _tracks;
     std::vector<AnimationEvent> _events;
 };

@@ -22,7 +22,10 @@ const std::string kNoClip;
 Animator::Animator(std::shared_ptr<const AnimatorController> controller)
     : _controller(std::move(controller)) {}
 
-Animator::~Animator() { AnimatorSystem::Unregister(*this); }
+Animator::~Animator() {
+    WritePose();
+    AnimatorSystem::Unregister(*this);
+}
 
 void Animator::Awake() {
     AnimatorSystem::Register(*this);
@@ -30,11 +33,13 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
+    AnimatorSystem::Wake(*this);
     if (_enabledBefore && _controller) StartClip(_controller->DefaultClip());
     _enabledBefore = true;
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    WritePose();
     _controller = std::move(controller);
     _bindings.clear();
     _bound.clear();
@@ -96,10 +101,12 @@ void Animator::AddEventHandler(std::string name, LifetimeRef owner, std::functio
 }
 
 void Animator::StartClip(int clip, bool fromMoment) {
+    WritePose();
     _startClock = nullptr;
     if (fromMoment && Engine::HasCurrent()) {
         _startClock = &Engine::Current().GetTime();
         _startMoment = _startClock->MomentNanos();
+        AnimatorSystem::Wake(*this);
     }
     ++_generation;
     _clip = clip;
@@ -127,8 +134,39 @@ const std::vector<Handle<GameObject>>& Animator::Bindings(int clip) {
     return _bindings[index];
 }
 
-void Animator::ApplyPose(const AnimationClip& clip, int64_t nanos) {
-    const auto& parts = Bindings(_clip);
+void Animator::Pose(const AnimationClip& clip, int64_t nanos) {
+    const auto& parts = Bindings(_clip);  // now, so a missing part is reported when it first plays
+    if (clip.ShowsOrHides()) {
+        WritePose();
+        ApplyPose(_clip, nanos);
+        return;
+    }
+    _poseClip = _clip;
+    _poseNanos = nanos;
+    if (_posePending) return;
+    for (const auto& handle : parts) {
+        GameObject* part = handle.Get();
+        if (!part) continue;
+        Transform& t = part->GetTransform();
+        // Another animator's pose on the same part is written first, as it would have been.
+        if (t._pose && t._pose != this) t._pose->WritePose();
+        t._pose = this;
+    }
+    _posePending = true;
+}
+
+void Animator::WritePose() {
+    if (!_posePending) return;
+    _posePending = false;
+    for (const auto& handle : _bindings[static_cast<size_t>(_poseClip)])
+        if (GameObject* part = handle.Get(); part && part->GetTransform()._pose == this)
+            part->GetTransform()._pose = nullptr;
+    if (_controller) ApplyPose(_poseClip, _poseNanos);
+}
+
+void Animator::ApplyPose(int clipIndex, int64_t nanos) {
+    const auto& parts = Bindings(clipIndex);
+    const AnimationClip& clip = _controller->Clip(clipIndex);
     const auto& tracks = clip.Tracks();
     for (size_t i = 0; i < tracks.size(); ++i) {
         GameObject* part = parts[i].Get();
@@ -210,7 +248,7 @@ void Animator::Advance(int64_t clockNanos, const Time* clock) {
         const int64_t step = std::min(length - _time, left);
         _time += step;
         left -= step;
-        ApplyPose(clip, _time);
+        Pose(clip, _time);
         const bool passStart = std::exchange(_passStart, false);
         if (!FireEvents(clip, from, _time, passStart, left)) return;
         if (_time < length) return;

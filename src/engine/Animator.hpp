@@ -66,6 +66,11 @@ public:
     void Awake() override;
     void OnEnable() override;
 
+    // Writes the pose played last if it is still waiting. The parts' transforms call it before they
+    // are read or written; starting another clip, changing the controller and going away call it too,
+    // so a part ends as if every pose had been written at once.
+    void WritePose();
+
 private:
     friend class AnimatorSystem;
 
@@ -78,7 +83,10 @@ private:
     // `fromMoment`: started from outside the animator's own advance, so its first advance plays from
     // the moment it was started at.
     void StartClip(int clip, bool fromMoment = true);
-    void ApplyPose(const AnimationClip& clip, int64_t nanos);
+    // Marks the parts with the pose of `clip` (the current one) at `nanos`, written when they are next
+    // read; a clip that shows or hides parts writes at once, as that changes what updates.
+    void Pose(const AnimationClip& clip, int64_t nanos);
+    void ApplyPose(int clip, int64_t nanos);
     // False when a handler changed what plays.
     // `after`: clip time this advance still holds past `to`.
     bool FireEvents(const AnimationClip& clip, int64_t from, int64_t to, bool passStart, int64_t after);
@@ -102,6 +110,9 @@ private:
     int64_t _startMoment = 0;
     const Time* _advanceClock = nullptr;
     bool _holding = false;
+    bool _posePending = false;
+    int _poseClip = -1;
+    int64_t _poseNanos = 0;
     bool _enabledBefore = false;
     size_t _registryIndex = SIZE_MAX;
 };

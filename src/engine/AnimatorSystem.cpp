@@ -14,6 +14,10 @@ namespace {
 // Every animator of the process in the order made; freed ones leave a null until the next compaction.
 struct Registry {
     std::vector<Animator*> animators;
+    // By animator: whether the pass must look at it. A hidden animator whose start the pass has seen
+    // has nothing to do until it is shown or started again (both wake it), so the pass skips it
+    // without touching it.
+    std::vector<char> awake;
     size_t holes = 0;
     int ticking = 0;
     // An animator freed after the registry at exit (a world kept in a static) finds it gone.
@@ -33,6 +37,7 @@ void AnimatorSystem::Register(Animator& animator) {
     if (animator._registryIndex != SIZE_MAX) return;
     animator._registryIndex = r.animators.size();
     r.animators.push_back(&animator);
+    r.awake.push_back(1);
 }
 
 void AnimatorSystem::Unregister(Animator& animator) {
@@ -45,6 +50,11 @@ void AnimatorSystem::Unregister(Animator& animator) {
     if (r.ticking == 0 && r.holes * 2 > r.animators.size()) Compact();
 }
 
+void AnimatorSystem::Wake(Animator& animator) {
+    if (Registry::gone || animator._registryIndex == SIZE_MAX) return;
+    TheRegistry().awake[animator._registryIndex] = 1;
+}
+
 void AnimatorSystem::Compact() {
     Registry& r = TheRegistry();
     size_t out = 0;
@@ -52,9 +62,11 @@ void AnimatorSystem::Compact() {
         Animator* a = r.animators[i];
         if (!a) continue;
         a->_registryIndex = out;
+        r.awake[out] = r.awake[i];
         r.animators[out++] = a;
     }
     r.animators.resize(out);
+    r.awake.resize(out);
     r.holes = 0;
 }
 
@@ -67,9 +79,12 @@ void AnimatorSystem::Tick(const Time& time) {
     const size_t count = r.animators.size();
     for (size_t i = 0; i < count; ++i) {
         Animator* a = r.animators[i];
-        if (!a || &a->GetWorld() != _world) continue;
+        if (!a || !r.awake[i] || &a->GetWorld() != _world) continue;
         const bool fromMoment = std::exchange(a->_startClock, nullptr) == &time;
-        if (a->IsDestroyed() || !a->GetGameObject().ActiveInHierarchy()) continue;
+        if (a->IsDestroyed() || !a->GetGameObject().ActiveInHierarchy()) {
+            if (!a->GetGameObject().ActiveInHierarchy()) r.awake[i] = 0;
+            continue;
+        }
         if (a->_kind != TimeKind::Game) {
             a->Advance(real);
             continue;

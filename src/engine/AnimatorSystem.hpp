@@ -28,6 +28,8 @@ private:
     friend class Animator;
     static void Register(Animator& animator);
     static void Unregister(Animator& animator);
+    // The animator must be looked at by the next pass: it was shown, or a clip started.
+    static void Wake(Animator& animator);
     static void Compact();
 
     const World* _world;

@@ -5,6 +5,11 @@
 
 namespace pv {
 
+std::uint32_t Component::NextClass() {
+    static std::uint32_t next = 0;
+    return ++next;
+}
+
 Component::~Component() {
     if (_typeBits != 0) _gameObject->GetWorld().Forget(*this);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "engine/Lifetime.hpp"
 
@@ -49,6 +51,23 @@ public:
     bool IsDestroyed() const;
     LifetimeRef Life() const { return _life.Ref(); }
 
+    // dynamic_cast<T*>(this), found once for each class made through AddComponent: T sits at the
+    // same place in every object of one class, so the lookups of GetComponent and of the world's
+    // type lists cost an index instead of a walk of the class tree.
+    template <class T>
+    T* As() {
+        if (_class == 0) return dynamic_cast<T*>(this);
+        static std::vector<std::ptrdiff_t> places;  // by class: kUnknownPlace, kNotThere or T's place
+        if (places.size() <= _class) places.resize(_class + 1, kUnknownPlace);
+        std::ptrdiff_t& place = places[_class];
+        if (place == kUnknownPlace) {
+            T* found = dynamic_cast<T*>(this);
+            place = found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(this) : kNotThere;
+            return found;
+        }
+        return place == kNotThere ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(this) + place);
+    }
+
     // Right after AddComponent.
     virtual void Awake() {}
     // Once, before the first Update; an object that starts inactive starts when it is first updated.
@@ -69,6 +88,16 @@ private:
 
     // Which passes a component of type T takes part in: the update pass when it has any of Start,
     // Update or LateUpdate of its own (LateUpdate waits for Start), the late pass with LateUpdate.
+    static constexpr std::ptrdiff_t kUnknownPlace = PTRDIFF_MIN;
+    static constexpr std::ptrdiff_t kNotThere = PTRDIFF_MIN + 1;
+    // A number for each class of component, from 1; 0 is a component not made by AddComponent.
+    template <class T>
+    static std::uint32_t ClassOf() {
+        static const std::uint32_t number = NextClass();
+        return number;
+    }
+    static std::uint32_t NextClass();
+
     static constexpr std::uint8_t kUpdatePass = 1;
     static constexpr std::uint8_t kLatePass = 2;
     template <class T>
@@ -86,6 +115,7 @@ private:
     // lists it is on.
     std::uint64_t _serial = 0;
     std::uint64_t _typeBits = 0;
+    std::uint32_t _class = 0;
     std::uint8_t _passes = kUpdatePass | kLatePass;
     bool _started = false;
     // Whether the last call was OnEnable, so OnEnable and OnDisable always alternate.

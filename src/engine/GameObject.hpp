@@ -71,6 +71,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from pv::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         component->_passes = Component::PassesOf<T>();
+        component->_class = Component::ClassOf<T>();
         T& ref = *component;
         Attach(std::move(component));
         return ref;
@@ -81,7 +82,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : _components) {
             if (c->_destroyRequested) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->template As<T>()) return t;
         }
         return nullptr;
     }
@@ -91,7 +92,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : _components) {
             if (c->_destroyRequested) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = c->template As<T>()) out.push_back(t);
         }
         return out;
     }
@@ -113,7 +114,7 @@ public:
         if (_destroyed || (!includeInactive && !_activeInHierarchy)) return;
         for (const auto& c : _components) {
             if (c->_destroyRequested) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = c->template As<T>()) out.push_back(t);
         }
         for (const auto& child : _children) child->GetComponentsInChildren(out, includeInactive);
     }

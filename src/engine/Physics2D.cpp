@@ -23,16 +23,46 @@ SortKey KeyOf(const DrawOrderWalk::Visit& v) {
     return v.KeyFor(SortingLayers::Ref().Order(), 0);
 }
 
+// The maps of DrawOrderWalk::LocalToWorld, multiplied in its order, keeping the products along the
+// last object's ancestors: objects taken in tree order share most of theirs (the birds of a queue,
+// the parts of a window), so each shared ancestor's map is made once a touch.
+class AncestorMaps {
+public:
+    const Matrix2D& Of(GameObject& object) {
+        _up.clear();
+        for (GameObject* o = &object; o; o = o->Parent()) _up.push_back(o);
+        const std::size_t depth = _up.size();
+        std::size_t shared = 0;
+        while (shared < _chain.size() && shared < depth && _chain[shared] == _up[depth - 1 - shared])
+            ++shared;
+        _chain.resize(shared);
+        _maps.resize(shared);
+        for (std::size_t i = shared; i < depth; ++i) {
+            GameObject* o = _up[depth - 1 - i];
+            const Matrix2D above = i == 0 ? Matrix2D::Identity() : _maps[i - 1];
+            _chain.push_back(o);
+            _maps.push_back(above * o->GetTransform().LocalMatrix());
+        }
+        return _maps.back();
+    }
+
+private:
+    std::vector<GameObject*> _up;     // the object first
+    std::vector<GameObject*> _chain;  // the top first
+    std::vector<Matrix2D> _maps;      // by _chain: the map of everything down to it
+};
+
 // Only the objects that carry colliders are looked at, in tree order, each placed as the draw walk
 // would place it (its sort key only once it is hit): a touch costs the colliders, not the tree.
 void Collect(World& world, Vector2 point, std::uint32_t layerMask, std::vector<Hit>& hits) {
     std::uint32_t sequence = 0;
     std::vector<GameObject*> chain;
+    AncestorMaps maps;
     for (GameObject* object : world.TouchableObjects()) {
         if (!ObjectLayers::InMask(object->Layer(), layerMask)) continue;
         const ComponentIndex::Entry* parts = ComponentIndex::Find(object);
         if (!parts || parts->collider.count == 0) continue;
-        const Matrix2D localToWorld = DrawOrderWalk::LocalToWorld(*object, chain);
+        const Matrix2D localToWorld = maps.Of(*object);
         bool keyed = false;
         SortKey key;
         auto test = [&](Collider2D* c) {

@@ -22,17 +22,6 @@ void Merge(nlohmann::json& target, const nlohmann::json& patch) {
     for (auto it = patch.begin(); it != patch.end(); ++it) Merge(target[it.key()], it.value());
 }
 
-bool ReadNumberArray(const nlohmann::json& value, size_t count, float* out) {
-    if (!value.is_array() || value.size() < count - (count == 3 ? 1 : 0) || value.size() > count)
-        return false;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (!value[i].is_number()) return false;
-        out[i] = value[i].get<float>();
-        if (!std::isfinite(out[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void BuildContext::Error(const GameObject& object, const std::string& field, const std::string& problem) {
@@ -165,7 +154,7 @@ GameObject* PrefabLibrary::Build(const nlohmann::json& input, GameObject* parent
 
     float v[3] = {0, 0, 0};
     if (description.contains("position")) {
-        if (ReadNumberArray(description["position"], 3, v))
+        if (prefab::ReadNumberArray(description["position"], 3, v))
             transform.SetLocalPosition(Vector3(v[0], v[1], description["position"].size() > 2 ? v[2] : 0.0f));
         else
             ctx.Error(object, "position", "must be [x, y] or [x, y, z]");
@@ -174,7 +163,7 @@ GameObject* PrefabLibrary::Build(const nlohmann::json& input, GameObject* parent
         const auto& s = description["scale"];
         if (s.is_number())
             transform.SetLocalScale(Vector2(s.get<float>(), s.get<float>()));
-        else if (ReadNumberArray(s, 2, v))
+        else if (prefab::ReadNumberArray(s, 2, v))
             transform.SetLocalScale(Vector2(v[0], v[1]));
         else
             ctx.Error(object, "scale", "must be a number or [x, y]");
@@ -231,6 +220,17 @@ GameObject* PrefabLibrary::Build(const nlohmann::json& input, GameObject* parent
 }
 
 namespace prefab {
+bool ReadNumberArray(const nlohmann::json& value, size_t count, float* out) {
+    if (!value.is_array() || value.size() < count - (count == 3 ? 1 : 0) || value.size() > count)
+        return false;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number()) return false;
+        out[i] = value[i].get<float>();
+        if (!std::isfinite(out[i])) return false;
+    }
+    return true;
+}
+
 namespace {
 template <class T, class Check>
 bool Read(const nlohmann::json& spec, const char* field, T& out, GameObject& object, BuildContext& ctx,

@@ -89,6 +89,8 @@ private:
 
 // Reading fields of a component description, with errors that name the object and the field.
 namespace prefab {
+// [x, y] (count 2), or [x, y] or [x, y, z] (count 3), of finite numbers.
+bool ReadNumberArray(const nlohmann::json& value, size_t count, float* out);
 bool ReadFloat(const nlohmann::json& spec, const char* field, float& out, GameObject& object,
                BuildContext& ctx, bool required = false);
 bool ReadInt(const nlohmann::json& spec, const char* field, int& out, GameObject& object, BuildContext& ctx,

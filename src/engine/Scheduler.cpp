@@ -126,11 +126,16 @@ void Scheduler::SetCatchUpLimit(TimerId id, int maxRunsPerTick) {
     if (Entry* e = Find(id)) e->catchUpLimit = std::max(0, maxRunsPerTick);
 }
 
+void Scheduler::SetCosmetic(TimerId id) {
+    if (Entry* e = Find(id)) e->cosmetic = true;
+}
+
 int64_t Scheduler::NextGameDue(int64_t after) const {
     int64_t next = Time::kNever;
     for (const auto* list : {&_entries, &_pending})
         for (const Entry& e : *list)
-            if (e.kind == TimeKind::Game && e.due > after && e.due < next && Live(e)) next = e.due;
+            if (e.kind == TimeKind::Game && !e.cosmetic && e.due > after && e.due < next && Live(e))
+                next = e.due;
     return next;
 }
 

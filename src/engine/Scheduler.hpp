@@ -60,8 +60,12 @@ public:
     size_t Count() const;
     // At most this many runs of a periodic call per Tick (0: no limit, the default).
     void SetCatchUpLimit(TimerId id, int maxRunsPerTick);
+    // A call that reads nothing the world's motion changes (it only tidies an effect away): NextGameDue
+    // leaves it out, so a host stepping coarse frames ends none at its moment.
+    void SetCosmetic(TimerId id);
 
-    // The earliest due moment after `after` of an active game-time call, or Time::kNever.
+    // The earliest due moment after `after` of an active game-time call that is not cosmetic, or
+    // Time::kNever.
     int64_t NextGameDue(int64_t after) const;
 
     // Runs everything due by the Time's current totals.
@@ -78,6 +82,7 @@ private:
         TimeKind kind = TimeKind::Game;
         bool periodic = false;
         bool dead = false;
+        bool cosmetic = false;
         int catchUpLimit = 0;
         int runsThisTick = 0;
     };

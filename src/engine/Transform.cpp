@@ -1,6 +1,10 @@
 #include "engine/Transform.hpp"
 
+#include "engine/Animator.hpp"
+
 namespace pv {
+
+void Transform::WritePendingPose() const { _pose->WritePose(); }
 
 Matrix2D Transform::LocalToWorld() const {
     Matrix2D m = LocalMatrix();
@@ -9,13 +13,15 @@ Matrix2D Transform::LocalToWorld() const {
 }
 
 Vector3 Transform::Position() const {
+    Settle();
     float z = _localPosition.z;
-    for (const Transform* p = _parent; p; p = p->_parent) z += p->_localPosition.z;
+    for (const Transform* p = _parent; p; p = p->_parent) z += p->LocalPosition().z;
     Vector2 xy = _parent ? _parent->LocalToWorld().TransformPoint(_localPosition.XY()) : _localPosition.XY();
     return Vector3(xy, z);
 }
 
 void Transform::SetPosition(Vector3 world) {
+    Settle();
     float parentZ = _parent ? _parent->Position().z : 0.0f;
     SetXY(world.XY());
     _localPosition.z = world.z - parentZ;
@@ -32,18 +38,19 @@ void Transform::SetXY(Vector2 world) {
 }
 
 float Transform::Rotation() const {
-    float r = _localRotation;
-    for (const Transform* p = _parent; p; p = p->_parent) r += p->_localRotation;
+    float r = LocalRotation();
+    for (const Transform* p = _parent; p; p = p->_parent) r += p->LocalRotation();
     return r;
 }
 
 void Transform::SetRotation(float worldDegrees) {
+    Settle();
     _localRotation = worldDegrees - (_parent ? _parent->Rotation() : 0.0f);
 }
 
 Vector2 Transform::LossyScale() const {
-    Vector2 s = _localScale;
-    for (const Transform* p = _parent; p; p = p->_parent) s = Vector2::Scale(s, p->_localScale);
+    Vector2 s = LocalScale();
+    for (const Transform* p = _parent; p; p = p->_parent) s = Vector2::Scale(s, p->LocalScale());
     return s;
 }
 

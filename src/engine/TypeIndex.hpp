@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Component.hpp"
+
 namespace pv {
 
 class Component;
@@ -33,7 +35,7 @@ public:
     // The component as a T, or nullptr.
     template <class T>
     static void* CastTo(Component& c) {
-        return dynamic_cast<T*>(&c);
+        return c.As<T>();
     }
 
     bool Tracks(int type) const { return (_tracked >> type) & 1u; }

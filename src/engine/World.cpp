@@ -136,7 +136,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool keepWorldPosit
         Vector2 parentScale = parent ? parent->_transform.LossyScale() : Vector2::One();
         // A zero parent scale cannot be divided out; keep the local scale then.
         if (parentScale.x != 0.0f && parentScale.y != 0.0f) {
-            t._localScale = {scale.x / parentScale.x, scale.y / parentScale.y};
+            t.SetLocalScale({scale.x / parentScale.x, scale.y / parentScale.y});
         }
     }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SimulateOptions.hpp"
 #include "game/bot/BotSummary.hpp"
 
 namespace pv {
@@ -93,7 +94,7 @@ TEST(BotRun, CoarseStepPlaysTheSameTwentyMinutesAsSixtyFramesASecond) {
     };
     const std::optional<BotSummary> fine = play("");
     // The simulator's step.
-    const std::optional<BotSummary> coarse = play("--step 0.1");
+    const std::optional<BotSummary> coarse = play("--step " + std::to_string(SimulateOptions::DefaultStep));
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(fine && coarse);
     ASSERT_GT(fine->served, 500);

@@ -288,5 +288,54 @@ TEST_F(AnimatorTest, HiddenAnimatorsHoldAndStartOverWhenShown) {
     Step(0.1);
 }
 
+// A pose is written when its parts are next read or written, not when it is played; every way of
+// looking at or changing a part must see what writing it at once would have left.
+TEST_F(AnimatorTest, APoseWrittenLateLeavesThePartsAsIfWrittenAtOnce) {
+    auto controller = Controller();
+    Animator& animator = bird->AddComponent<Animator>(controller);
+
+    // Read through a child: the wing's world place hangs on the body's pose.
+    Step(0.25);
+    EXPECT_FLOAT_EQ(wing->GetTransform().Position().y, 0.5f);
+
+    // A write after the pose wins over it, and the next pose keeps the depth it wrote.
+    Step(0.125);
+    body->GetTransform().SetLocalPosition({5, 5, 5});
+    EXPECT_EQ(body->GetTransform().LocalPosition(), Vector3(5, 5, 5));
+    Step(0.125);
+    EXPECT_EQ(body->GetTransform().LocalPosition(), Vector3(0, 1, 5));
+
+    // A loop's pass that ends with the frame leaves the pose at the clip's end, not its start.
+    animator.SetTrigger("isWalking");
+    Step(0.5);
+    EXPECT_FLOAT_EQ(wing->GetTransform().LocalRotation(), 90.0f);
+
+    // A clip that does not move a part leaves it where the clip before put it.
+    animator.SetTrigger("isWalking");
+    Step(0.125);
+    animator.SetTrigger("isIdling");
+    Step(0.25);
+    EXPECT_FLOAT_EQ(wing->GetTransform().LocalRotation(), 22.5f);
+    EXPECT_FLOAT_EQ(body->GetTransform().LocalPosition().y, 0.5f);
+
+    // A second animator on the same part plays after the first: its pose is the one left.
+    auto lift = std::make_shared<AnimatorController>();
+    AnimationClip up("up", 1, true);
+    up.AddTrack(Track("", AnimatedProperty::Position, {Key(0, {0, 3, 0}), Key(1, {0, 4, 0})}));
+    lift->AddClip(std::move(up));
+    lift->SetDefault("up");
+    body->AddComponent<Animator>(lift);
+    Step(0.5);
+    EXPECT_FLOAT_EQ(body->GetTransform().LocalPosition().y, 3.5f);
+
+    // An animator that goes away leaves its last pose.
+    animator.SetTrigger("isWalking");
+    Step(0.25);
+    world.Destroy(animator);
+    world.FlushDestroyed();
+    EXPECT_FLOAT_EQ(wing->GetTransform().LocalRotation(), 45.0f);
+    EXPECT_FLOAT_EQ(body->GetTransform().LocalPosition().y, 3.75f);
+}
+
 }  // namespace
 }  // namespace pv

@@ -301,5 +301,28 @@ TEST_F(SchedulerTest, CatchUpLimitDropsMissedPeriodsButKeepsThePhase) {
     EXPECT_EQ(seconds, 2);
 }
 
+// A headless host ends a frame before each moment NextGameDue names: a game-time call that is live and
+// not cosmetic. A cosmetic one still runs when due; only no frame ends for it.
+TEST_F(SchedulerTest, NextGameDueNamesTheNextCallAFrameMustEndFor) {
+    std::vector<double> at;
+    scheduler.After(0.5, Stamp(&at), TimeKind::Real);
+    const TimerId cancelled = scheduler.After(0.6, Stamp(&at));
+    scheduler.Cancel(cancelled);
+    scheduler.SetCosmetic(scheduler.After(0.7, Stamp(&at)));
+    scheduler.Every(1.0, Stamp(&at));
+    scheduler.After(1.5, Stamp(&at));
+    // A periodic call is due at its next run only once it has run.
+    const struct {
+        double after;
+        int64_t due;
+    } cases[] = {
+        {0, Time::ToNanos(1.0)}, {0.999, Time::ToNanos(1.0)}, {1.0, Time::ToNanos(1.5)}, {1.5, Time::kNever}};
+    for (const auto& c : cases)
+        EXPECT_EQ(scheduler.NextGameDue(Time::ToNanos(c.after)), c.due) << "after " << c.after;
+    Step(0.75);
+    EXPECT_EQ(at, (std::vector<double>{0.75, 0.75}));  // the real-time call and the cosmetic one
+    EXPECT_EQ(scheduler.NextGameDue(time.GameNanos()), Time::ToNanos(1.0));
+}
+
 }  // namespace
 }  // namespace pv

@@ -3,6 +3,8 @@
 namespace pv {
 
 void BotIncomeMeter::Note(double now, double coins) {
+    if (_lastSeen >= 0 && coins > _lastSeen) _total += coins - _lastSeen;
+    _lastSeen = coins;
     if (_lastCoins >= 0 && coins > _lastCoins) _earned += coins - _lastCoins;
     _lastCoins = coins;
     if (!_samples.empty() && now < _samples.back().time) _samples.clear();  // the clock went back

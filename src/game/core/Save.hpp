@@ -62,6 +62,12 @@ public:
         SyncMemoryFile();
     }
 
+    // The run's cached value of `key`, or null before its first read or write. Entries are never
+    // dropped, so the pointer holds for this store's life (a write of another type changes what it holds).
+    const CachedValue* Cached(const std::string& key) const {
+        auto cached = _localValues.find(key);
+        return cached == _localValues.end() ? nullptr : &cached->second;
+    }
     // Whether the memory file holds the key (the cache is not consulted).
     bool KeyExists(const std::string& key) const { return _memoryFile.Has(key); }
     bool SaveFileExists() { return _document.Exists(); }

@@ -1,5 +1,6 @@
 #include "game/core/SaveModule.hpp"
 
+#include <charconv>
 #include <memory>
 
 #include "engine/Log.hpp"
@@ -15,6 +16,8 @@ struct SaveModuleState {
     std::function<DateTime()> now;
     std::unique_ptr<Save> save;
     std::unique_ptr<PreferenceStore> preferences;
+    // The save's cached current location, kept once read: nearly every per-location access asks for it.
+    const Save::CachedValue* currentLocation = nullptr;
 };
 
 SaveModuleState& State() {
@@ -76,10 +79,17 @@ PreferenceStore& SaveModule::Preferences() {
 }
 
 std::string SaveModule::LocationKey(int locationIndex, std::string_view key) {
-    std::string out(LocationPrefix);
-    out += std::to_string(locationIndex);
-    out += key;
-    return out;
+    return ScratchLocationKey(locationIndex, key);
+}
+
+const std::string& SaveModule::ScratchLocationKey(int locationIndex, std::string_view key) {
+    static std::string buffer;
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, locationIndex);
+    buffer.assign(LocationPrefix);
+    buffer.append(digits, end.ptr);
+    buffer.append(key);
+    return buffer;
 }
 
 std::string SaveModule::LoadGlobalStringValue(const std::string& key, std::string defaultValue) {
@@ -103,14 +113,31 @@ bool SaveModule::KeyExists(const std::string& key) { return SaveFile().KeyExists
 
 bool SaveModule::SaveFileExists() { return SaveFile().SaveFileExists(); }
 
-int SaveModule::CurrentLocationId() { return LoadGlobalValue<int>(std::string(CurrentLocationKey), 0); }
+namespace {
 
-void SaveModule::SetCurrentLocation(int index) {
-    SaveGlobalValue<int>(std::string(CurrentLocationKey), index);
+// Read on nearly every per-location access: the key is made once.
+const std::string& CurrentLocationKeyString() {
+    static const std::string key(SaveModule::CurrentLocationKey);
+    return key;
 }
 
+}  // namespace
+
+int SaveModule::CurrentLocationId() {
+    SaveModuleState& state = State();
+    if (state.currentLocation != nullptr)
+        if (const int* id = std::get_if<int>(state.currentLocation)) return *id;
+    // First read, or a value of another type, which the ordinary read reports.
+    const int id = LoadGlobalValue<int>(CurrentLocationKeyString(), 0);
+    state.currentLocation = SaveFile().Cached(CurrentLocationKeyString());
+    return id;
+}
+
+void SaveModule::SetCurrentLocation(int index) { SaveGlobalValue<int>(CurrentLocationKeyString(), index); }
+
 int SaveModule::GetLocationPrestige(int locationIndex) {
-    return LoadNLocationValue<int>(locationIndex, std::string(PrestigeKey), 0);
+    static const std::string key(PrestigeKey);
+    return LoadNLocationValue<int>(locationIndex, key, 0);
 }
 
 int SaveModule::CurrentLocationPrestige() { return GetLocationPrestige(CurrentLocationId()); }

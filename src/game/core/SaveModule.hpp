@@ -54,11 +54,11 @@ public:
     }
     template <SaveValueType T>
     static SaveReadT<T> LoadNLocationValue(int locationIndex, const std::string& key, T defaultValue) {
-        return SaveFile().LoadValue<T>(LocationKey(locationIndex, key), std::move(defaultValue));
+        return SaveFile().LoadValue<T>(ScratchLocationKey(locationIndex, key), std::move(defaultValue));
     }
     template <SaveValueType T>
     static void SaveNLocationValue(int locationIndex, const std::string& key, T value) {
-        SaveFile().SaveValue<T>(LocationKey(locationIndex, key), std::move(value));
+        SaveFile().SaveValue<T>(ScratchLocationKey(locationIndex, key), std::move(value));
     }
 
     static std::string LoadGlobalStringValue(const std::string& key, std::string defaultValue);
@@ -87,9 +87,12 @@ public:
     static std::string LocationKey(int locationIndex, std::string_view key);
 
 private:
+    // LocationKey written into one buffer kept for the run, so hot reads allocate nothing. Valid until
+    // the next call: the store only looks the key up or copies it.
+    static const std::string& ScratchLocationKey(int locationIndex, std::string_view key);
     // The key itself when global, else the current location's key (read at the moment of the call).
-    static std::string KeyFor(const std::string& key, bool global) {
-        return global ? key : LocationKey(CurrentLocationId(), key);
+    static const std::string& KeyFor(const std::string& key, bool global) {
+        return global ? key : ScratchLocationKey(CurrentLocationId(), key);
     }
 };
 

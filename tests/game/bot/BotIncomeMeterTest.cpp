@@ -27,6 +27,9 @@ TEST(BotIncomeMeter, CountsTheBalancesRisesOverTheLastMinutes) {
     EXPECT_EQ(meter.PerSecond(401), 0);
     for (int t = 402; t <= 600; ++t) meter.Note(t, 1e9 + 2.0 * (t - 401));
     EXPECT_NEAR(meter.PerSecond(600), 2, 0.05);
+
+    // The run's total counts every rise, the new location's first balance too, and no purchase.
+    EXPECT_DOUBLE_EQ(meter.Earned(), 10.0 * 120 + 30.0 * 280 + (1e9 - coins) + 2.0 * 199);
 }
 
 }  // namespace
