@@ -2,11 +2,12 @@
 
 namespace pv {
 
-// Registers the builder of the stage scroll ("StageScroll") with the component factory. Safe to call
-// more than once.
+// Registers the builders of the scrolls with the component factory (and their fields with the
+// level's schema): "StageScroll", "VerticalElementScroll", "HorizontalElementScroll",
+// "FingerEventBinding" and "MapScroll". Safe to call more than once.
 void RegisterScrollComponents();
 
-// Forgets the scroll's module references (tests; a new run in the same process).
+// Forgets the scrolls' module references (tests; a new run in the same process).
 void ResetScrollStatics();
 
 }  // namespace pv

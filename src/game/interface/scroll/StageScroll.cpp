@@ -22,6 +22,7 @@
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
 #include "game/interface/scroll/FingerWorldExtensions.hpp"
+#include "game/interface/scroll/ScrollFling.hpp"
 #include "game/world/Map.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/StageView.hpp"
@@ -98,16 +99,12 @@ void StageScroll::ControlSpeed(float dt) {
     if (camera == nullptr) return;
     Transform& transform = camera->GetTransform();
     Vector3 position = transform.LocalPosition();
-    // The glide slows evenly: what it travels in the frame is exact, so a fling goes as far at any
-    // frame rate (v * t - a t^2 / 2, up to the moment it stops).
-    const float moving = speedDecrement > 0 ? std::min(dt, _currentSpeed / speedDecrement) : dt;
-    const float travel = _currentSpeed * moving - 0.5f * speedDecrement * moving * moving;
-    const float y = position.y + travel * static_cast<float>(_scrollDirection);
+    const float y = position.y + ScrollFling::Glide(_currentSpeed, speedDecrement, dt) *
+                                     static_cast<float>(_scrollDirection);
     if (y < scrollAreaBottomY || y > scrollAreaTopY) _startedOverField = false;
     position.y = std::clamp(y, std::min(scrollAreaBottomY, scrollAreaTopY),
                             std::max(scrollAreaBottomY, scrollAreaTopY));
     transform.SetLocalPosition(position);
-    _currentSpeed = std::max(0.0f, _currentSpeed - dt * speedDecrement);
 }
 
 SequenceHandle StageScroll::ScrollToStage(Stage& stage) {
@@ -154,6 +151,10 @@ void StageScroll::ResetMainState() {
     _startedOverField = false;
     _startedOnStage = false;
     CollectingVegetables = false;
+}
+
+ScrollFling::Rules StageScroll::Rules() const {
+    return {speedMultiplier, speedDecrement, lastSnapshotOffset, minimalFingerAgeToStop};
 }
 
 bool StageScroll::IsStageCollider(const Collider2D& collider) {
@@ -216,14 +217,11 @@ void StageScroll::FingerSet(const Finger& finger) {
     const Vector2 d = FW::GetLastWorldDelta2D(finger, self, *main);
 
     // A drag that turns back measures its fling afresh from the turn.
-    if (std::fabs(d.y) > std::numeric_limits<float>::min()) {
-        const ScrollDirection direction = d.y > 0.0f ? ScrollDirection::Down : ScrollDirection::Up;
-        if (direction != _scrollDirection) {
-            _scrollDirection = direction;
-            if (Engine::HasCurrent()) Engine::Current().GetInput().RestartFinger(finger.index);
-            _startPosition = p;
-            _currentSpeed = 0.0f;
-        }
+    int direction = static_cast<int>(_scrollDirection);
+    if (ScrollFling::Turn(finger, d.y, false, direction)) {
+        _scrollDirection = static_cast<ScrollDirection>(direction);
+        _startPosition = p;
+        _currentSpeed = 0.0f;
     }
 
     if (!_startedScrolling || l == Layer(LayerToIgnore) || finger.index != _currentFinger) return;
@@ -254,26 +252,14 @@ void StageScroll::FingerUp(const Finger& finger) {
         const int l = LayerAt(FW::GetLastWorldPosition2D(finger, self, *scroll), _mask);
         if (l != Layer(FieldLayer)) TappingOverField = false;
 
-        if (finger.age > 0.0) {
-            // How long the finger rested near where it let go.
-            double rested = 0.0;
-            if (!finger.snapshots.empty()) {
-                const float lastY = FW::GetWorldPosition2D(finger.snapshots.back(), self, *scroll).y;
-                for (const FingerSnapshot& shot : finger.snapshots) {
-                    if (std::fabs(FW::GetWorldPosition2D(shot, self, *scroll).y - lastY) <=
-                        lastSnapshotOffset) {
-                        rested = finger.age - shot.age;
-                        break;
-                    }
-                }
-            }
-            const float dist =
-                std::fabs(FW::GetLastWorldPosition2D(finger, self, *main).y - _startPosition.y);
-            const bool stopped = rested >= minimalFingerAgeToStop && dist > lastSnapshotOffset;
-            const bool gathering = _startedOverField && (CollectingVegetables || TappingOverField);
-            if (!stopped && !gathering && !SwipingConveyor)
-                _currentSpeed += dist * speedMultiplier / static_cast<float>(finger.age);
-        }
+        const float dist = std::fabs(FW::GetLastWorldPosition2D(finger, self, *main).y - _startPosition.y);
+        const bool gathering = _startedOverField && (CollectingVegetables || TappingOverField);
+        // The rest is measured where the stages are, under the scroll camera.
+        const auto restY = [&](const FingerSnapshot& shot) {
+            return FW::GetWorldPosition2D(shot, self, *scroll).y;
+        };
+        if (!gathering && !SwipingConveyor)
+            _currentSpeed += ScrollFling::ReleaseSpeed(finger, dist, restY, Rules());
     }
     _startedScrolling = false;
     _startedOverField = false;

@@ -8,6 +8,7 @@
 #include "engine/Subscription.hpp"
 #include "engine/Vector2.hpp"
 #include "engine/Vector3.hpp"
+#include "game/interface/scroll/ScrollFling.hpp"
 
 namespace pv {
 
@@ -96,6 +97,7 @@ public:
     static bool IsStageCollider(const Collider2D& collider);
 
 private:
+    ScrollFling::Rules Rules() const;
     // Takes the cameras, collider and map and subscribes; once, at the first need.
     bool SetUp();
     void ListenForStages();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ScrollFixture.hpp"
 #include "engine/BoxCollider2D.hpp"
 #include "engine/Camera.hpp"
 #include "engine/ObjectLayers.hpp"
@@ -13,18 +14,16 @@
 #include "game/interface/scroll/StageScroll.hpp"
 #include "game/world/Stage.hpp"
 #include "game/world/TutorialProgress.hpp"
-#include "game/world/WorldFixture.hpp"
 
 namespace pv::test {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
 constexpr float kStartY = 40.0f;
 
 // The stage scroll over a small world: the fixture's camera is the main one, a second camera at
 // y = 40 is the scroll camera, and the scroll's area covers the screen between y = -10 and 10.
 // Drags are fed to the input in main-camera world units, one move a frame.
-class StageScrollTest : public WorldFixture {
+class StageScrollTest : public ScrollFixture {
 protected:
     StageScrollTest() {
         const struct {
@@ -56,26 +55,6 @@ protected:
     }
 
     float CameraY() const { return scrollCamera->GetTransform().LocalPosition().y; }
-    Vector2 Screen(Vector2 world) const { return camera->WorldToScreenPoint(world); }
-
-    // Down at `from`, then `moves` frames that each add `step`, the last one delivered with the release
-    // after `rest` seconds without moving.
-    void Drag(Vector2 from, Vector2 step, int moves, double rest = 0) {
-        Input& input = engine->GetInput();
-        input.QueueFingerDown(0, Screen(from));
-        Step(kDt);
-        Vector2 at = from;
-        for (int i = 0; i < moves; ++i) {
-            at += step;
-            if (i + 1 == moves && rest <= 0) break;
-            input.QueueFingerMove(0, Screen(at));
-            Step(kDt);
-        }
-        for (double t = kDt; t < rest + 1e-9; t += kDt) Step(kDt);
-        input.QueueFingerUp(0, Screen(at));
-        Step(kDt);
-    }
-
     // A collider-only object at a main-camera point, on a layer.
     GameObject& Blocker(const char* layer, Vector2 at) {
         GameObject& o = engine->GetWorld().CreateObject(layer);
@@ -134,47 +113,18 @@ TEST_F(StageScrollTest, AFlingGlidesAsFarAtAnyFrameRate) {
 }
 
 TEST_F(StageScrollTest, AFingerThatRestsBeforeTheReleaseAfterALongDragGivesNoFling) {
-    const struct {
-        float travel;
-        double rest;
-        bool flings;
-    } cases[] = {
-        {2.0f, 0.1, false},  // rested past the stop age after a real drag
-        {0.3f, 0.1, true},   // a drag this short always flings, however long the rest
-        {2.0f, 0.0, true},   // released on the move
-        {2.0f, kDt, true}    // a rest shorter than the stop age
-    };
-    for (const auto& c : cases) {
+    for (const RestCase& c : kRestCases) {
         SCOPED_TRACE(std::to_string(c.travel) + " units, rest " + std::to_string(c.rest));
         scroll->ResetToInitialPosition();
         Drag({0, -2}, {0, c.travel / 6}, 6, c.rest);
-        if (c.flings) {
-            const double age = 6 * kDt + (c.rest > 0 ? c.rest + kDt : 0);
-            EXPECT_NEAR(speedAtRelease, c.travel / age, 0.05f);
-        } else {
-            EXPECT_EQ(speedAtRelease, 0.0f);
-        }
+        EXPECT_NEAR(speedAtRelease, c.Speed(), 0.05f);
+        EXPECT_EQ(speedAtRelease > 0.0f, c.flings);
     }
 }
 
 TEST_F(StageScrollTest, AReversedDragFlingsWithTheStretchSinceTheTurn) {
-    Input& input = engine->GetInput();
-    Vector2 at{0, -4};
-    input.QueueFingerDown(0, Screen(at));
-    Step(kDt);
-    for (int i = 0; i < 4; ++i) {  // 2 units up, slowly
-        at.y += 0.5f;
-        input.QueueFingerMove(0, Screen(at));
-        Run(kDt * 3, kDt);
-    }
-    for (int i = 0; i < 6; ++i) {  // then 3 units down at 30 units a second
-        at.y -= 0.5f;
-        if (i < 5)
-            input.QueueFingerMove(0, Screen(at));
-        else
-            input.QueueFingerUp(0, Screen(at));
-        Step(kDt);
-    }
+    // 2 units up, slowly, then 3 units down at 30 units a second.
+    DragAndTurn({0, -4}, {0, 0.5f}, 4, {0, -0.5f}, 6);
     // The turn restarts the measure at its first frame: 2.5 units in 5 frames.
     EXPECT_NEAR(speedAtRelease, 30.0f, 1e-3f);
     EXPECT_EQ(scroll->Direction(), StageScroll::ScrollDirection::Up);
