@@ -17,6 +17,7 @@ struct SdkState {
     bool setUp = false;
     bool bannerShown = false;
     double lastInterstitial = 0;  // game time of the last full-screen advert shown
+    MVXPrivacySettings::Presenter privacyCard;
 };
 
 SdkState& State() {
@@ -156,7 +157,19 @@ void MVXPrivacySettings::SetConsent(ConsentState state) {
 
 void MVXPrivacySettings::ShowPrivacySettings(std::function<void()> onComplete) {
     LocalSdk::Record("MVXPrivacySettings.ShowPrivacySettings");
-    if (onComplete) onComplete();
+    if (!State().privacyCard) {
+        if (onComplete) onComplete();
+        return;
+    }
+    State().privacyCard([onComplete = std::move(onComplete)](std::optional<ConsentState> choice) {
+        if (choice) SetConsent(*choice);
+        AppendEventLine("MVXPrivacySettings.Answer",
+                        {{"privacy", choice ? "Choice" : "Close"},
+                         {"consent", ConsentStateName(CustomConsentGetConsent())}});
+        if (onComplete) onComplete();
+    });
 }
+
+void MVXPrivacySettings::SetPresenter(Presenter presenter) { State().privacyCard = std::move(presenter); }
 
 }  // namespace pv

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -80,8 +81,14 @@ public:
     static ConsentState CustomConsentGetConsent();
     // The local SDK's own state; kept in the preference store under "sdk_consent_state".
     static void SetConsent(ConsentState state);
-    // The local stand-in has no screen of its own: it records the call and closes at once.
+    // The player's pick on the privacy screen, or nothing when it was closed unchanged.
+    using Answer = std::function<void(std::optional<ConsentState> choice)>;
+    using Presenter = std::function<void(Answer answer)>;
+    // The local stand-in asks through a small card that the game draws (the interface registers it):
+    // personalised or non-personalised adverts, or a close that keeps the state. The pick is stored
+    // and logged, then `onComplete` runs. Without a card the call is recorded and closes at once.
     static void ShowPrivacySettings(std::function<void()> onComplete);
+    static void SetPresenter(Presenter presenter);
 };
 
 }  // namespace pv

@@ -7,6 +7,20 @@
 
 namespace pv {
 
+namespace {
+
+Handle<RatingCard>& ShownCard() {
+    static Handle<RatingCard> shown;
+    return shown;
+}
+
+}  // namespace
+
+RatingCard* RatingCard::Showing() {
+    RatingCard* card = ShownCard().Get();
+    return card != nullptr && card->IsShowing() ? card : nullptr;
+}
+
 void RatingCard::Awake() {
     GetGameObject().SetActive(false);
     Handle<RatingCard> self(this);
@@ -41,6 +55,7 @@ void RatingCard::Present(MVXRateUs::Answer answer) {
     if (_answer) Answer(0);
     Wire();
     _answer = std::move(answer);
+    ShownCard() = Handle<RatingCard>(this);
     GetGameObject().SetActive(true);
 }
 

@@ -26,6 +26,8 @@ public:
 
     void Present(MVXRateUs::Answer answer);
     bool IsShowing() const { return static_cast<bool>(_answer); }
+    // The card on screen now, if any: the back key dismisses it before any window beneath.
+    static RatingCard* Showing();
     void Answer(int stars);
 
 private:
