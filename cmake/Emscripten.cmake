@@ -74,7 +74,9 @@ function(plumvane_web_targets)
     target_link_libraries(plumvane_tests PRIVATE plumvane_app gtest gtest_main)
     target_compile_definitions(plumvane_tests PRIVATE PLUMVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_target_properties(plumvane_tests PROPERTIES SUFFIX .js)
-    target_link_options(plumvane_tests PRIVATE ${PLUMVANE_NODE_LINK})
+    # Linked without binaryen's optimisation (the code is optimised as it is compiled): on 2 cores that
+    # pass took 40 s of the build, alone on one core, and saved 12 s of the tests' run.
+    target_link_options(plumvane_tests PRIVATE ${PLUMVANE_NODE_LINK} -O1)
     # gtest's and nlohmann-json's headers are most of what each test file costs to compile.
     if(PLUMVANE_WASM_PCH)
       target_precompile_headers(plumvane_tests PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector>

@@ -11,13 +11,13 @@ import sys
 sys.dont_write_bytecode = True  # no cache folders in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import birds, draw, hud, locations, managers, map, missions, rankup, school, ui, windows, world  # noqa: E402
+from art import birds, draw, hud, locations, managers, map, missions, rankup, school, settings, ui, windows, world  # noqa: E402
 
 
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
     written = set()
-    for module in (birds, managers, school, world, locations, ui, map, hud, windows, draw, missions, rankup):
+    for module in (birds, managers, school, world, locations, ui, map, hud, windows, draw, missions, rankup, settings):
         for rel, text in module.write_all(root):
             dest = os.path.join(root, rel)
             os.makedirs(os.path.dirname(dest), exist_ok=True)

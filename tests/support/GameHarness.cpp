@@ -40,6 +40,13 @@ void ResetGameStatics() {
     LevelLoader::Reset();
 }
 
+void GameHarness::SkipTutorial() {
+    for (const char* step : {"stage_purchase", "core_loop", "reception_upgrade", "nest_upgrade",
+                             "school_upgrade", "second_nest_purchase", "draw_new_bird",
+                             "stage_manager_purchase", "first_mission", "second_stage_purchase"})
+        SaveModule::SaveGlobalValue<bool>(std::string(step) + "_is_completed", true);
+}
+
 std::string GameHarness::ShippedDefaults() { return ShippedFile("rcDefault.json"); }
 
 std::string GameHarness::ShippedFile(const std::string& name) {
@@ -60,7 +67,8 @@ GameHarness::GameHarness(MemoryFileSystem& fs, std::optional<std::string> defaul
     _fs.CreateDirectories(ShippedFolder);
     _fs.Put(std::string(ShippedFolder) + "/rcDefault.json", defaults ? *defaults : ShippedDefaults());
     _fs.Put(std::string(ShippedFolder) + "/level.json", ShippedFile("level.json"));
-    for (const char* settings : {"KelvaneModules/Analytics/Settings.json", "KelvaneModules/InternetChecker/Settings.json"}) {
+    for (const char* settings :
+         {"KelvaneModules/Analytics/Settings.json", "KelvaneModules/InternetChecker/Settings.json"}) {
         const std::string path = std::string(ShippedFolder) + "/" + settings;
         _fs.CreateDirectories(path.substr(0, path.find_last_of('/')));
         _fs.Put(path, ShippedFile(settings));

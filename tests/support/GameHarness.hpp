@@ -34,6 +34,8 @@ public:
     // Frames of `step` game seconds until `seconds` more have passed.
     void Run(double seconds, double step = 1.0 / 60.0);
     void Quit();
+    // A returning player: every first-time tutorial step is behind them (call after Boot).
+    static void SkipTutorial();
 
     Engine& GetEngine() { return *_engine; }
     GameManager& Manager() { return *_manager; }

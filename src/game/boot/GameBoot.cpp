@@ -15,13 +15,13 @@
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/economy/DoubleExtensions.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
+#include "game/progression/TutorialModule.hpp"
 #include "game/services/AudioModule.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/FlyingSchool.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "game/world/LocationModule.hpp"
 #include "game/world/Stage.hpp"
-#include "game/world/TutorialStandIn.hpp"
 
 namespace pv {
 
@@ -57,6 +57,8 @@ GameBoot::GameBoot(Engine& engine) {
         setup.locationModule = dressing->GetComponent<LocationModule>();
     if (GameObject* interface = LevelLoader::Reference("interfaceModule"))
         setup.interfaceModule = interface->GetComponent<InterfaceModule>();
+    if (GameObject* tutorial = LevelLoader::Reference("tutorialModule"))
+        setup.tutorialModule = tutorial->GetComponent<TutorialModule>();
     if (level) Game::SetLocationCount(static_cast<int>(LevelLoader::Locations().size()));
     InstallSaveValueLimits();
     for (GameObject* object : LevelLoader::References("stages"))
@@ -76,8 +78,6 @@ GameBoot::GameBoot(Engine& engine) {
     // The root object comes last among the top-level objects; creating it runs the start-up.
     GameObject& root = engine.GetWorld().CreateObject("GameManager");
     _manager = &root.AddComponent<GameManager>(std::move(setup));
-    // Until the first-time tutorial exists, its steps are marked as the player reaches them.
-    if (_manager->tutorialModule == nullptr) root.AddComponent<TutorialStandIn>();
 }
 
 GameBoot::~GameBoot() { RemoteConfigModule::OnDefaultsRefused = nullptr; }

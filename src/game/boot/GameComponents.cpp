@@ -8,8 +8,10 @@
 #include "game/interface/windows/MissionsWindowComponents.hpp"
 #include "game/interface/windows/RankUpComponents.hpp"
 #include "game/interface/windows/RewardWindowComponents.hpp"
+#include "game/interface/windows/SettingsComponents.hpp"
 #include "game/interface/windows/UpgradeWindowComponents.hpp"
 #include "game/interface/windows/WindowComponents.hpp"
+#include "game/progression/TutorialComponents.hpp"
 #include "game/services/ServiceComponents.hpp"
 #include "game/world/WorldComponents.hpp"
 
@@ -39,6 +41,10 @@ void RegisterGameComponents() {
     RegisterMissionsWindowComponents();
     // The airship's prize and the offline bonus.
     RegisterRewardWindowComponents();
+    // The settings window and the local SDK's privacy card.
+    RegisterSettingsComponents();
+    // The first-time tutorial and its steps.
+    RegisterTutorialComponents();
 }
 
 void ResetComponentStatics() {
@@ -52,6 +58,8 @@ void ResetComponentStatics() {
     ResetManagerWindowStatics();
     ResetMissionsWindowStatics();
     ResetRewardWindowStatics();
+    ResetSettingsStatics();
+    ResetTutorialStatics();
 }
 
 }  // namespace pv

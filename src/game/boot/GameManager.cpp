@@ -8,6 +8,8 @@
 #include "game/core/RemoteConfigModule.hpp"
 #include "game/core/SaveModule.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
+#include "game/interface/windows/RatingCard.hpp"
+#include "game/progression/TutorialModule.hpp"
 #include "game/sdk/LocalSdk.hpp"
 #include "game/services/AudioModule.hpp"
 #include "game/services/InternetChecker.hpp"
@@ -28,6 +30,7 @@ GameManager::GameManager(Setup setup) : _ownedReferenceModule(std::make_unique<R
     referenceModule->scrollFtuxCamera = setup.scrollFtuxCamera;
     birdsModule = setup.birdsModule;
     audioModule = setup.audioModule;
+    tutorialModule = setup.tutorialModule;
     locationModule = setup.locationModule;
     interfaceModule = setup.interfaceModule;
 }
@@ -55,11 +58,11 @@ void GameManager::Awake() {
         },
         TimeKind::Real, "game_clock", Life());
     engine.GetScheduler().SetCatchUpLimit(clock, 1);
-    engine.GetScheduler().Every(45.0, [] { SDKManager::ShowIntervalInter(); }, TimeKind::Game, "interval_inter",
-                                Life());
+    engine.GetScheduler().Every(
+        45.0, [] { SDKManager::ShowIntervalInter(); }, TimeKind::Game, "interval_inter", Life());
     // A crash or a killed process must not lose more than this much play.
-    engine.GetScheduler().Every(AutosaveInterval, [] { SaveModule::SyncMemoryFile(); }, TimeKind::Real, "autosave",
-                                Life());
+    engine.GetScheduler().Every(
+        AutosaveInterval, [] { SaveModule::SyncMemoryFile(); }, TimeKind::Real, "autosave", Life());
 }
 
 void GameManager::Start() {
@@ -71,8 +74,13 @@ void GameManager::Start() {
 }
 
 void GameManager::Update(float) {
-    if (Engine::Current().GetInput().BackKeyReleasedThisFrame())
-        if (auto* windows = dynamic_cast<InterfaceModule*>(interfaceModule)) windows->BackButtonHide();
+    if (!Engine::Current().GetInput().BackKeyReleasedThisFrame()) return;
+    // The rating prompt sits over everything: the back key answers "Not now" to it first.
+    if (RatingCard* card = RatingCard::Showing()) {
+        card->Answer(0);
+        return;
+    }
+    if (auto* windows = dynamic_cast<InterfaceModule*>(interfaceModule)) windows->BackButtonHide();
 }
 
 void GameManager::OnLocationLoad() {
@@ -87,7 +95,8 @@ void GameManager::OnGameReady() {
 Task GameManager::InitGame() {
     co_await SDKManager::WaitForConsentReady(10.0);
     Game::OnLoad();
-    // The tutorial starts here once it exists.
+    if (auto* tutorial = dynamic_cast<TutorialModule*>(tutorialModule))
+        Engine::Current().Tasks().Start(tutorial->StartTutorial(), tutorial->Life());
 }
 
 void GameManager::SwitchLocation() { Game::LoadLocation(SaveModule::CurrentLocationId() == 0 ? 1 : 0); }

@@ -41,6 +41,7 @@ public:
     struct Setup {
         IModule* birdsModule = nullptr;
         IModule* audioModule = nullptr;
+        IModule* tutorialModule = nullptr;
         IModule* locationModule = nullptr;
         IModule* interfaceModule = nullptr;
         std::vector<Handle<Stage>> stages;

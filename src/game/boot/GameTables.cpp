@@ -6,6 +6,7 @@
 #include "game/boot/GameManager.hpp"
 #include "game/boot/InterfaceBindings.hpp"
 #include "game/boot/ServiceBindings.hpp"
+#include "game/boot/TutorialBindings.hpp"
 #include "game/core/HookOrder.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/core/RemoteConfigModule.hpp"
@@ -266,6 +267,7 @@ std::vector<RemoteVariableInfo> RemoteVariables() {
     AppendInterfaceRemoteVariables(variables);
     AppendWorldRemoteVariables(variables);
     AppendMissionRemoteVariables(variables);
+    AppendTutorialRemoteVariables(variables);
     return variables;
 }
 
@@ -285,6 +287,7 @@ GameTables GameTables::Default() {
     tables.moduleReferences = ModuleReferences();
     AppendInterfaceModuleReferences(tables.moduleReferences);
     AppendServiceReferences(tables.moduleReferences);
+    AppendTutorialModuleReferences(tables.moduleReferences);
 
     auto listeners = Listeners();
     AppendInterfaceListeners(listeners);

@@ -11,6 +11,8 @@
 #include "game/interface/hud/CurrencyDisplay.hpp"
 #include "game/interface/hud/InterfacePosition.hpp"
 #include "game/interface/hud/RankDisplay.hpp"
+#include "game/interface/scroll/ElementScroll.hpp"
+#include "game/interface/scroll/MapScroll.hpp"
 #include "game/interface/windows/AirshipWindow.hpp"
 #include "game/interface/windows/BirdCardDisplay.hpp"
 #include "game/interface/windows/BirdDrawWindow.hpp"
@@ -25,8 +27,11 @@
 #include "game/interface/windows/RankUpWindow.hpp"
 #include "game/interface/windows/ReceptionUpgradeWindow.hpp"
 #include "game/interface/windows/SchoolManagerWindow.hpp"
+#include "game/interface/windows/SettingsWindow.hpp"
 #include "game/interface/windows/StageManagerWindow.hpp"
+#include "game/services/AudioModule.hpp"
 #include "game/services/SDKManager.hpp"
+#include "game/services/VibrationsModule.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/CameraSettingsModule.hpp"
 
@@ -96,6 +101,20 @@ void AppendInterfaceModuleReferences(std::vector<ModuleReferenceInfo>& out) {
                             "AirshipWindow", "pv::AirshipWindow"));
     out.push_back(ModuleRef(&OfflineBonusWindow::_currencyModule, "CurrencyModule", "_currencyModule",
                             "OfflineBonusWindow", "pv::OfflineBonusWindow"));
+    // The settings window's switches.
+    out.push_back(ModuleRef(&SettingsWindow::_audioModule, "AudioModule", "_audioModule", "SettingsWindow",
+                            "pv::SettingsWindow"));
+    out.push_back(ModuleRef(&SettingsWindow::_vibrationsModule, "VibrationsModule", "_vibrationsModule",
+                            "SettingsWindow", "pv::SettingsWindow"));
+    // The element scrolls and the map's drag.
+    out.push_back(ModuleRef(&ElementScroll::_referenceModule, "ReferenceModule", "_referenceModule",
+                            "ElementScroll", "pv::ElementScroll"));
+    out.push_back(ModuleRef(&MapScroll::_referenceModule, "ReferenceModule", "_referenceModule", "MapScroll",
+                            "pv::MapScroll"));
+    out.push_back(ModuleRef(&MapScroll::_cameraSettingsModule, "CameraSettingsModule",
+                            "_cameraSettingsModule", "MapScroll", "pv::MapScroll"));
+    out.push_back(ModuleRef(&MapScroll::_interfaceModule, "InterfaceModule", "_interfaceModule", "MapScroll",
+                            "pv::MapScroll"));
 }
 
 void AppendInterfaceListeners(std::vector<HookListenerInfo>& out) {

@@ -55,8 +55,20 @@ bool Bot::Shop(double now) {
     BotObservation seen = Look(now);
     // Between visits to the booster window the booster is out of mind, so the rest of the shop goes on.
     if (now < _nextBoosterVisit) seen.booster.present = false;
-    const BotAction action = _policy.Choose(seen);
+    BotAction action = _policy.Choose(seen);
+    // The missions' button may be out of sight (the tutorial slides it in later): the rest of the shop
+    // goes on meanwhile.
+    if ((action.kind == BotActionKind::StartMission || action.kind == BotActionKind::ClaimMission) &&
+        !BotRewardErrand::Possible(action, _world)) {
+        seen.mission.present = false;
+        action = _policy.Choose(seen);
+    }
     if (!action) return false;
+    // While the tutorial runs, its steps lead into the windows (and hold some of their buttons back):
+    // the bot buys there only where the hand leads it, and buys on the world's own buttons meanwhile.
+    if (_tutorial.Running() && (BotRewardErrand::Handles(action.kind) || BotMapErrand::Handles(action.kind) ||
+                                BotErrand::Possible(action, _world)))
+        return false;
     // Missions and the booster go through their windows too.
     if (BotRewardErrand::Handles(action.kind)) {
         if (!BotRewardErrand::Possible(action, _world)) return false;
@@ -163,6 +175,21 @@ void Bot::BeforeFrame() {
     // through, one tap at a time, before going on. So are the airship's prize and the offline bonus
     // (the egg, then the video), which may come in front of the draw itself.
     const bool prizeInFront = _rewards.WindowInFront();
+    // What the tutorial's hand led to is the player's too, for a recorder; it is counted apart.
+    for (const BotAction& led : _tutorial.LedThrough()) {
+        ++_stats.led[led.kind];
+        if (_listener) _listener(led);
+    }
+    // The first-time tutorial leads, its bird draws included: its hand is followed where it points.
+    if (!prizeInFront && !_rankUp.IsShowing() && _tutorial.HandPoint()) {
+        if (const std::optional<Vector2> hand = _tutorial.HandToTap(now)) {
+            _actuator.TapAt(*hand);
+            _tutorial.Tapped();
+            ++_stats.taps;
+            _strayWindowSince = -1;
+        }
+        return;
+    }
     if (const BirdDrawWindow* draw = _world.DrawWindow();
         prizeInFront || (draw != nullptr && draw->IsOpen())) {
         if (const GameObject* target = prizeInFront ? _rewards.FindWindowTap() : _world.FindDrawTap()) {
@@ -182,6 +209,8 @@ void Bot::BeforeFrame() {
         _strayWindowSince = -1;
         return;
     }
+    // While the tutorial's overlay takes the taps, nothing but its hand is touched.
+    if (_tutorial.HoldsTheScreen()) return;
     if (_errand) {
         RunErrand(now);
         return;
@@ -222,12 +251,9 @@ void Bot::WatchEarnings() {
     if (_balanceWatch.Active()) return;
     Currency* coins = _world.Coins();
     if (coins == nullptr) return;
-    _lastBalance = coins->Current();
-    _balanceWatch = coins->OnCurrentAmountChange.Subscribe([this, coins] {
-        const double balance = coins->Current();
-        if (balance > _lastBalance) _earned += balance - _lastBalance;
-        _lastBalance = balance;
-    });
+    _income.Note(_engine.GetTime().GameTime(), coins->Current());
+    _balanceWatch = coins->OnCurrentAmountChange.Subscribe(
+        [this, coins] { _income.Note(_engine.GetTime().GameTime(), coins->Current()); });
 }
 
 BotSummary Bot::Summary() const {
@@ -246,7 +272,8 @@ BotSummary Bot::Summary() const {
     s.graduates = count.graduates;
     s.onRoad = count.onRoad;
     s.missions = _stats.Count(BotActionKind::ClaimMission);
-    s.earned = _earned >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(std::floor(_earned));
+    const double earned = _income.Earned();
+    s.earned = earned >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(std::floor(earned));
     return s;
 }
 

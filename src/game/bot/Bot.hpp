@@ -16,6 +16,7 @@
 #include "game/bot/BotRewardErrand.hpp"
 #include "game/bot/BotRewards.hpp"
 #include "game/bot/BotSummary.hpp"
+#include "game/bot/BotTutorial.hpp"
 #include "game/bot/BotWorld.hpp"
 
 namespace pv {
@@ -36,10 +37,17 @@ struct BotStats {
     int windowPurchases = 0;   // purchases made with a window's price button
     double windowSeconds = 0;  // game time spent with such a window open
     std::map<BotActionKind, int> done;
+    // What the first-time tutorial's hand led the bot to buy (not counted in `done`).
+    std::map<BotActionKind, int> led;
 
     int Count(BotActionKind kind) const {
         const auto it = done.find(kind);
         return it == done.end() ? 0 : it->second;
+    }
+    // Bought on its own or led by the tutorial.
+    int CountAll(BotActionKind kind) const {
+        const auto it = led.find(kind);
+        return Count(kind) + (it == led.end() ? 0 : it->second);
     }
 };
 
@@ -70,6 +78,8 @@ public:
     // The run so far, for the summary line.
     BotSummary Summary() const;
     const BotStats& Stats() const { return _stats; }
+    // Every rise of the coin balance since the first look.
+    double Earned() const { return _income.Earned(); }
     const BotPolicy& Policy() const { return _policy; }
     BotWorld& World() { return _world; }
     // Told of every action that went through, as it is counted (the balance simulator records them).
@@ -104,17 +114,16 @@ private:
     BotRankUp _rankUp{_world};
     BotPolicy _policy;
     BotRewards _rewards{_world};
+    BotTutorial _tutorial{_engine};
     BotClock _clock;
     BotStats _stats;
     BotIncomeMeter _income;
     int _meteredLocation = -1;
     double _nextIncomeLine = IncomeLineSeconds;
     std::function<void(const BotAction&)> _listener;
-    // Every rise of the coin balance, from the first look on.
+    // Every change of the coin balance goes to the income meter, from the first look on.
     void WatchEarnings();
     Subscription _balanceWatch;
-    double _lastBalance = 0;
-    double _earned = 0;
 };
 
 }  // namespace pv

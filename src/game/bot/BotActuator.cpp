@@ -19,6 +19,7 @@
 #include "game/interface/windows/BirdDrawWindow.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/ManagerViewBase.hpp"
+#include "game/world/Map.hpp"
 #include "game/world/Nest.hpp"
 #include "game/world/Reception.hpp"
 #include "game/world/SchoolManager.hpp"
@@ -30,10 +31,13 @@ namespace pv {
 
 void BotActuator::Tap(const GameObject& object) {
     const std::optional<Vector2> point = TapPoint::Of(_engine.GetWorld(), _engine.GetScreen(), object);
-    if (!point) return;
+    if (point) TapAt(*point);
+}
+
+void BotActuator::TapAt(Vector2 screen) {
     Input& input = _engine.GetInput();
-    input.QueueFingerDown(Finger, *point);
-    input.QueueFingerUp(Finger, *point);
+    input.QueueFingerDown(Finger, screen);
+    input.QueueFingerUp(Finger, screen);
 }
 
 bool BotActuator::Scroll(const GameObject& target) {
@@ -52,6 +56,25 @@ bool BotActuator::Scroll(const GameObject& target) {
     // The view follows the finger, so the finger goes the other way, across the middle of the screen.
     const Vector2 from = main->WorldToScreenPoint({0.0f, move * 0.5f}, _engine.GetScreen());
     const Vector2 to = main->WorldToScreenPoint({0.0f, -move * 0.5f}, _engine.GetScreen());
+    Input& input = _engine.GetInput();
+    input.QueueFingerDown(Finger, from);
+    input.QueueFingerMove(Finger, to);
+    input.QueueFingerUp(Finger, to);
+    return true;
+}
+
+bool BotActuator::DragMap(const Map& map, const GameObject& target) {
+    const Camera* view = map.mapCamera.Get();
+    if (view == nullptr || !map.IsEnabled()) return false;
+    const Vector2 at = view->GetTransform().Position().XY();
+    // At most nine tenths of the frame a drag, so both ends of it stay on the screen.
+    const float reachX = 0.9f * view->OrthographicSize() * view->Aspect(_engine.GetScreen());
+    const float reachY = 0.9f * view->OrthographicSize();
+    const Vector2 wanted = target.GetTransform().Position().XY() - at;
+    const Vector2 move{std::clamp(wanted.x, -reachX, reachX), std::clamp(wanted.y, -reachY, reachY)};
+    if (std::fabs(move.x) < 0.5f && std::fabs(move.y) < 0.5f) return false;
+    const Vector2 from = view->WorldToScreenPoint(at + move * 0.5f, _engine.GetScreen());
+    const Vector2 to = view->WorldToScreenPoint(at - move * 0.5f, _engine.GetScreen());
     Input& input = _engine.GetInput();
     input.QueueFingerDown(Finger, from);
     input.QueueFingerMove(Finger, to);

@@ -73,9 +73,15 @@ BotMapErrand::Status BotMapErrand::Step(BotWorld& world, BotActuator& hands, dou
             const CurrencyButton* button = parts.price->GetComponent<CurrencyButton>();
             const Currency* coins = world.Coins();
             if (location.IsUnlocked() || button == nullptr || button->IsDisabled() || coins == nullptr ||
-                coins->Current() < button->PurchasePrice() || !tap(*parts.price))
+                coins->Current() < button->PurchasePrice())
                 return next(Phase::Close);
-            return next(Phase::Paid);
+            if (tap(*parts.price)) return next(Phase::Paid);
+            // A tile off the screen is dragged into view first, a drag a step.
+            if (!timedOut() && hands.DragMap(map, *parts.price)) {
+                tapped = true;
+                return Status::Busy;
+            }
+            return next(Phase::Close);
         }
         case Phase::Paid:
             // The purchase loads the new location at once, and the load closes the map.

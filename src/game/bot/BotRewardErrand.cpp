@@ -61,7 +61,9 @@ BotRewardErrand::Parts BotRewardErrand::Find(const BotAction& action, const BotW
 
 bool BotRewardErrand::Possible(const BotAction& action, const BotWorld& world) {
     const Parts parts = Find(action, world);
-    return Handles(action.kind) && parts.window != nullptr && parts.open != nullptr && parts.act != nullptr;
+    // The open button may be out of sight (the tutorial holds the bottom bar back for a while).
+    return Handles(action.kind) && parts.window != nullptr && parts.open != nullptr && parts.act != nullptr &&
+           (parts.window->IsOpen() || world.Reaches(*parts.open));
 }
 
 BotRewardErrand::Status BotRewardErrand::Wait(double now, double limit) {

@@ -271,8 +271,9 @@ BotObservation BotWorld::Observe() const {
                 Cycle(*nests, std::min(nests->MaxLevel(), s.nestsLevel.level + s.nestsLevel.levels));
         }
         if (const Reception* desk = stage->reception.Get()) {
+            // The scroll's band first: it costs a comparison, a finger's reach a raycast.
             s.reachable =
-                s.unlocked && (Reaches(desk->GetGameObject()) || ReachesByScrolling(desk->GetGameObject()));
+                s.unlocked && (ReachesByScrolling(desk->GetGameObject()) || Reaches(desk->GetGameObject()));
             s.kinds = desk->UnlockedBirdsCount();
             s.kindBonus = ReceptionMath::birdProfitBonus;
             if (const ReceptionMath* math = desk->MathParams()) {
@@ -287,18 +288,21 @@ BotObservation BotWorld::Observe() const {
                 s.nextService = math->GetServiceTime(next);
             }
         }
-        if (const StageManager* m = stage->manager.Get())
+        if (const StageManager* m = stage->manager.Get()) {
             s.manager = ManagerFacts(*m, o.rank, StageManager::_boosterMultiplier);
-        if (const StageManager* m = stage->manager.Get()) s.manager.canBoost &= BoosterInReach(*m);
+            // Where its button is matters only for a booster that is ready.
+            s.manager.canBoost = s.manager.canBoost && BoosterInReach(*m);
+        }
         BusFacts(*stage, bus, s);
         o.stages.push_back(s);
     }
     std::sort(o.stages.begin(), o.stages.end(),
               [](const BotStageFacts& a, const BotStageFacts& b) { return a.index < b.index; });
 
-    if (const SchoolManager* pilot = Pilot())
+    if (const SchoolManager* pilot = Pilot()) {
         o.school.pilot = ManagerFacts(*pilot, o.rank, SchoolManager::_boosterMultiplier);
-    if (const SchoolManager* pilot = Pilot()) o.school.pilot.canBoost &= BoosterInReach(*pilot);
+        o.school.pilot.canBoost = o.school.pilot.canBoost && BoosterInReach(*pilot);
+    }
     if (const FlyingSchool* school = School(); school != nullptr && school->MathParams() != nullptr) {
         const FlyingSchoolMath& math = *school->MathParams();
         o.school.present = true;
@@ -368,12 +372,14 @@ GameObject* BotWorld::FindTap(bool reachableOnly, bool* waiting) const {
             return &desk->GetGameObject();
         for (const Handle<Nest>& handle : stage->nests) {
             Nest* nest = handle.Get();
-            if (nest == nullptr || !nest->IsPurchased()) continue;
+            if (nest == nullptr) continue;
+            // Whether it is bought is a save lookup: asked last, of a nest that has something to tap.
             if (nest->IsCycleFinished()) {
                 if (!hired && nest->AssignedBird() != nullptr && stage->IsAnyBusStopPositionEmpty() &&
-                    reach(nest->GetGameObject()))
+                    nest->IsPurchased() && reach(nest->GetGameObject()))
                     return &nest->GetGameObject();
-            } else if (nest->CurrentStep() != Nest::Step::None && !nest->IsBoostActive()) {
+            } else if (nest->CurrentStep() != Nest::Step::None && !nest->IsBoostActive() &&
+                       nest->IsPurchased()) {
                 boosts.push_back(&nest->GetGameObject());
             }
         }

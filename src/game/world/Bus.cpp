@@ -7,6 +7,7 @@
 #include "engine/Sequence.hpp"
 #include "engine/TaskAwaiters.hpp"
 #include "engine/TaskRunner.hpp"
+#include "engine/TransformExtensions.hpp"
 #include "engine/Tween.hpp"
 #include "engine/TweenManager.hpp"
 #include "game/core/ReferenceModule.hpp"
@@ -151,9 +152,7 @@ Task Bus::Drive(float y, CancellationToken token) {
     co_await Delay(seconds);
     if (token.IsCancelled()) co_return;
     _drive.Kill(true);
-    Vector3 at = GetTransform().Position();
-    at.y = y;
-    GetTransform().SetPosition(at);
+    TransformExtensions::SetPosition(GetTransform(), std::nullopt, y);
 }
 
 Task Bus::GetBirdsFromStage(CancellationToken token) {

@@ -14,11 +14,11 @@
 #include "game/core/SaveModule.hpp"
 #include "game/economy/CurrencyModule.hpp"
 #include "game/economy/ExperienceModule.hpp"
+#include "game/economy/IGlobalBooster.hpp"
 #include "game/services/SDKManager.hpp"
 #include "game/world/Bird.hpp"
 #include "game/world/BirdsModule.hpp"
 #include "game/world/ICoinBurst.hpp"
-#include "game/economy/IGlobalBooster.hpp"
 #include "game/world/IWindows.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "game/world/RoadCensus.hpp"
@@ -170,6 +170,19 @@ Task FlyingSchool::_BirdsManagerLoop(CancellationToken token) {
         }
         co_await Delay(_baseBirdsDepartureInterval / PilotSpeed());
         if (token.IsCancelled()) co_return;
+        if (IsPilotHired() && ReadyBirds().empty()) {
+            // Nothing to send off: rather than wake every interval for nothing, wait for a ready bird and
+            // go on at the first interval's end at or after it became ready, as the empty wakes would.
+            const int64_t last = Engine::Current().GetTime().MomentNanos();
+            co_await WaitUntil([this] { return !IsPilotHired() || !ReadyBirds().empty(); });
+            if (token.IsCancelled()) co_return;
+            if (!IsPilotHired()) continue;
+            const int64_t interval =
+                std::max<int64_t>(1, Time::ToNanos(_baseBirdsDepartureInterval / PilotSpeed()));
+            const int64_t ticks = std::max<int64_t>(1, (_readySince - last + interval - 1) / interval);
+            co_await DelayUntil(last + ticks * interval);
+            if (token.IsCancelled()) co_return;
+        }
     }
 }
 
@@ -222,6 +235,7 @@ Bird* FlyingSchool::SpawnBird() {
         for (const auto& listed : s->_readyBirds)
             if (listed.Get() == b) return;
         b->Idle();
+        if (s->ReadyBirds().empty()) s->_readySince = Engine::Current().GetTime().MomentNanos();
         s->_readyBirds.push_back(self);
         const bool handShown = s->ftuxHand && s->ftuxHand->ActiveSelf();
         const bool windowOpen = _interfaceModule != nullptr && _interfaceModule->IsAnyScreenOpened();
@@ -293,12 +307,13 @@ void FlyingSchool::PlayCoinBurst(const Vector3& at, double amount) {
     burst->SetActive(true);
     if (ICoinBurst* coins = burst->GetComponent<ICoinBurst>()) coins->Play(amount);
     Handle<GameObject> handle(*burst);
-    Engine::Current().GetScheduler().After(
+    Scheduler& scheduler = Engine::Current().GetScheduler();
+    scheduler.SetCosmetic(scheduler.After(
         CoinBurstSeconds,
         [handle] {
             if (GameObject* b = handle.Get(); b != nullptr && !b->IsDestroyed()) b->GetWorld().Destroy(*b);
         },
-        TimeKind::Game, {}, burst->Life());
+        TimeKind::Game, {}, burst->Life()));
 }
 
 void FlyingSchool::CheckBirdsQueue() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -132,6 +133,8 @@ private:
     std::unique_ptr<FlyingSchoolMath> _math;
     CancellationSource _loops;
     std::vector<Handle<Bird>> _readyBirds;
+    // The moment the ready list last became non-empty: the pilot's loop goes on from it.
+    int64_t _readySince = 0;
     std::vector<Handle<Bird>> _trainees;
     int _awaitingBirds = 0;
     float _trainingTime = 0;

@@ -12,6 +12,7 @@
 #include "engine/Handle.hpp"
 #include "engine/Log.hpp"
 #include "engine/ObjectLayers.hpp"
+#include "engine/PrefabPlan.hpp"
 #include "engine/Resources.hpp"
 #include "engine/SortingLayers.hpp"
 #include "engine/World.hpp"
@@ -29,6 +30,8 @@ using nlohmann::json;
 struct Loaded {
     bool loaded = false;
     PrefabLibrary library;
+    // The templates read once for the copies made during play; one missing is built from its JSON.
+    std::map<std::string, std::unique_ptr<PrefabPlan>> plans;
     std::vector<std::string> birdKinds;
     std::vector<LevelLocation> locations;
     std::map<std::string, std::vector<Handle<GameObject>>> references;
@@ -71,6 +74,16 @@ public:
             else
                 ctx->Error(*object, "active", "must be true or false");
         }
+        return object;
+    }
+
+    // The same from a template read once.
+    GameObject* Build(const PrefabPlan& plan, GameObject* parent) {
+        GameObject* object = plan.Build(_world, parent, [this]() -> BuildContext& {
+            _contexts.push_back(std::make_unique<BuildContext>(_world, &_library));
+            return *_contexts.back();
+        });
+        if (_first == nullptr) _first = object;
         return object;
     }
 
@@ -341,6 +354,16 @@ LevelLoader::Result LevelLoader::LoadFromText(World& world, const std::string& l
         Report(errors, "rcDefault", unread());
     else if (!balance.is_object())
         Report(errors, "rcDefault", "is not a JSON object of key -> value text");
+    if (!errors.empty()) return Refuse(std::move(errors));
+    return LoadParsed(world, level, balance, parent);
+}
+
+LevelLoader::Result LevelLoader::LoadParsed(World& world, const json& level, const json& balance,
+                                            GameObject* parent) {
+    Reset();
+    RegisterEngineComponents();
+    std::vector<std::string> errors;
+    if (!balance.is_object()) Report(errors, "rcDefault", "is not a JSON object of key -> value text");
     if (!errors.empty() || !CheckTopLevel(level, errors)) return Refuse(std::move(errors));
     if (!ConfigureLayers(level, errors) || !LoadControllers(level, errors)) return Refuse(std::move(errors));
 
@@ -408,6 +431,10 @@ LevelLoader::Result LevelLoader::LoadFromText(World& world, const std::string& l
         }
     }
     if (!errors.empty()) return refuse();
+    for (const auto& [name, d] : expanded)
+        if (const json* kept = state.library.Find(name))
+            if (auto plan = PrefabPlan::Compile(*kept, LevelTemplates::kRootKey))
+                state.plans[name] = std::move(plan);
 
     TreeBuilder builder(world, state.library);
     GameObject* root = builder.Build(*worldDescription, parent);
@@ -455,7 +482,9 @@ GameObject* LevelLoader::Instantiate(World& world, const std::string& templateNa
         return nullptr;
     }
     TreeBuilder builder(world, State().library);
-    GameObject* object = builder.Build(*d, parent);
+    auto plan = State().plans.find(templateName);
+    GameObject* object =
+        plan != State().plans.end() ? builder.Build(*plan->second, parent) : builder.Build(*d, parent);
     std::vector<std::string> errors = builder.Finish();
     if (errors.empty() && object != nullptr) return object;
     for (const auto& e : errors) Log::Error(e);

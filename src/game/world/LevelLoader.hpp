@@ -49,6 +49,9 @@ public:
     // The same from the texts of the two files.
     static Result LoadFromText(World& world, const std::string& levelText, const std::string& balanceText,
                                GameObject* parent = nullptr);
+    // The same from the two files already read (a test's many edited copies of one level).
+    static Result LoadParsed(World& world, const nlohmann::json& level, const nlohmann::json& balance,
+                             GameObject* parent = nullptr);
 
     // What the last successful load kept (empty before it and after a refusal).
     static bool IsLoaded();

@@ -28,29 +28,35 @@ const ManagerParameters& ManagerBase::Params() const {
 }
 
 int ManagerBase::Level() const {
-    return std::max(1, SaveModule::LoadValue<int>(KeyPrefix() + "manager_level", 1, false));
+    return std::max(1, SaveModule::LoadValue<int>(KeyOf("manager_level"), 1, false));
 }
 
 void ManagerBase::SetLevel(int level) {
-    SaveModule::SaveValue<int>(KeyPrefix() + "manager_level", level, false);
+    SaveModule::SaveValue<int>(KeyOf("manager_level"), level, false);
     OnLevelChanged.Invoke();
 }
 
 bool ManagerBase::IsUnlocked() const {
-    return SaveModule::LoadValue<bool>(KeyPrefix() + "manager_is_unlocked", false, false);
+    return SaveModule::LoadValue<bool>(KeyOf("manager_is_unlocked"), false, false);
 }
 
 void ManagerBase::SetIsUnlocked(bool unlocked) {
-    SaveModule::SaveValue<bool>(KeyPrefix() + "manager_is_unlocked", unlocked, false);
+    SaveModule::SaveValue<bool>(KeyOf("manager_is_unlocked"), unlocked, false);
     OnUnlocked.Invoke();
 }
 
 DateTime ManagerBase::BoosterFinishTime() const {
-    return SaveModule::LoadValue<DateTime>(KeyPrefix() + "booster_time", DateTime::MinValue(), false);
+    return SaveModule::LoadValue<DateTime>(KeyOf("booster_time"), DateTime::MinValue(), false);
 }
 
 void ManagerBase::SetBoosterFinishTime(DateTime finish) {
-    SaveModule::SaveValue<DateTime>(KeyPrefix() + "booster_time", finish, false);
+    SaveModule::SaveValue<DateTime>(KeyOf("booster_time"), finish, false);
+}
+
+const std::string& ManagerBase::KeyOf(std::string_view name) const {
+    _key = KeyPrefix();
+    _key += name;
+    return _key;
 }
 
 DateTime ManagerBase::Now() { return Engine::Current().Clock().Now(); }

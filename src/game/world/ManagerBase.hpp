@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Component.hpp"
 #include "engine/DateTime.hpp"
@@ -87,9 +88,13 @@ protected:
 
 private:
     static DateTime Now();
+    // KeyPrefix() + name in a buffer this manager keeps, so its many reads per payout allocate
+    // nothing. Valid until the next call.
+    const std::string& KeyOf(std::string_view name) const;
 
     std::optional<bool> _lastBoosterState;
     mutable std::string _reported;
+    mutable std::string _key;
 };
 
 }  // namespace pv

@@ -1,6 +1,7 @@
 #include "game/world/StageView.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/TransformExtensions.hpp"
 #include "engine/World.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/economy/DoubleExtensions.hpp"
@@ -68,11 +69,8 @@ void StageView::RefreshUi() {
     const bool forAds = stage->CanUnlockForAds();
     const bool forCurrencies = stage->CanUnlockForCurrencies();
     for (const auto& button : adButtons) button.SetActive(forAds);
-    if (GameObject* coins = coinsPurchaseButton.Object()) {
-        Vector3 at = coins->GetTransform().LocalPosition();
-        at.x = forAds ? 4.65f : 2.85f;
-        coins->GetTransform().SetLocalPosition(at);
-    }
+    if (GameObject* coins = coinsPurchaseButton.Object())
+        TransformExtensions::SetLocalPosition(coins->GetTransform(), forAds ? 4.65f : 2.85f);
     const bool unlocked = stage->IsUnlocked();
     const bool visible = IsVisible();
     Show(unlockedContainer, unlocked);

@@ -132,5 +132,24 @@ TEST_F(BotMapErrandTest, TheErrandTapsTheMapButtonThenThePrice) {
     EXPECT_FALSE(map->IsEnabled());
 }
 
+// The third school stands on the map's far half, off the screen when the map opens: the bot drags the
+// map to it as a finger would, then taps its price.
+TEST_F(BotMapErrandTest, ASchoolOffTheScreenIsDraggedIntoViewBeforeItsPriceIsTapped) {
+    Location* far = world->LocationAt(2);
+    ASSERT_NE(far, nullptr);
+    ASSERT_TRUE(far->Price().has_value());
+    Afford(*far->Price());
+    Tap(*map->button.Object());
+    ASSERT_TRUE(map->IsEnabled());
+    ASSERT_FALSE(world->Reaches(*far->buildButton.Object())) << "the level keeps it off the first screen";
+    Tap(*map->button.Object());
+
+    BotMapErrand errand({BotActionKind::BuyLocation, 2, *far->Price()});
+    EXPECT_EQ(RunErrand(errand), BotMapErrand::Status::Done);
+    EXPECT_TRUE(far->IsUnlocked());
+    EXPECT_EQ(SaveModule::CurrentLocationId(), 2);
+    EXPECT_EQ(pricePaid, 0) << "the second school was not bought on the way";
+}
+
 }  // namespace
 }  // namespace pv::test

@@ -26,6 +26,8 @@ Played Play(double seconds, AdvertMode mode) {
     GameHarness game(fs);
     game.GetEngine().GetRandom().Seed(11);
     game.Boot();
+    // The missions wait behind the first-time tutorial's steps: this player has it behind them.
+    GameHarness::SkipTutorial();
     LocalAdverts::SetMode(mode);
     Bot bot(game.GetEngine());
     const double step = 0.1;
@@ -37,7 +39,7 @@ Played Play(double seconds, AdvertMode mode) {
     const auto settled = [&] {
         const int claims = game.Logs().Count("GameMissionCompleted -> ");
         return game.Logs().Count("ShowMissionRewardInter invoked") == claims &&
-               bot.Stats().Count(BotActionKind::StartMission) == claims + 1;
+               bot.Stats().CountAll(BotActionKind::StartMission) == claims + 1;
     };
     for (long i = 0; i < std::lround(20 / step) && !settled(); ++i) {
         bot.BeforeFrame();
@@ -59,7 +61,8 @@ TEST(BotRewardErrand, MissionsAndTheBoosterGoThroughTheirWindows) {
     EXPECT_GE(run.stats.Count(BotActionKind::ClaimMission), 1);
     EXPECT_EQ(run.claims, run.stats.Count(BotActionKind::ClaimMission));
     EXPECT_EQ(run.interstitials, run.claims) << "each claim went through the window's chest";
-    EXPECT_EQ(run.stats.Count(BotActionKind::StartMission), run.claims + 1) << "the next one started at once";
+    EXPECT_EQ(run.stats.CountAll(BotActionKind::StartMission), run.claims + 1)
+        << "the next one started at once";
     EXPECT_EQ(run.stats.Count(BotActionKind::GlobalBooster), 1);
     EXPECT_EQ(run.boosts, 1) << "one portion lasts the whole run";
     EXPECT_EQ(run.stats.failed, 0);

@@ -8,6 +8,7 @@
 #include "game/bot/Bot.hpp"
 #include "game/bot/BotActuator.hpp"
 #include "game/bot/BotWorld.hpp"
+#include "game/core/SaveModule.hpp"
 #include "game/interface/scroll/StageScroll.hpp"
 #include "game/world/GameScenario.hpp"
 #include "game/world/Reception.hpp"
@@ -52,6 +53,7 @@ TEST_F(BotScrollTest, TheBotDragsTheColumnUpToTheTopStageAndBackWithoutAFling) {
     ASSERT_TRUE(world.Reaches(firstDesk));
 
     // Locked until the stage manager's lesson.
+    SaveModule::SaveGlobalValue<bool>("stage_manager_purchase_is_completed", false);
     EXPECT_EQ(ScrollTo(hands, top), 0);
     EXPECT_FLOAT_EQ(ViewY(), 0.0f);
 

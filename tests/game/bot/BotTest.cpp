@@ -61,24 +61,26 @@ BotRun Play(double seconds, uint64_t seed = 7) {
 TEST(Bot, AFreshSchoolGrowsUnderItsHands) {
     const BotRun run = Play(240);
     EXPECT_EQ(run.firstError, "");
-    EXPECT_GE(run.stats.Count(BotActionKind::UnlockStage), 1);
-    EXPECT_GE(run.stats.Count(BotActionKind::DrawKind), 1);
-    EXPECT_GE(run.stats.Count(BotActionKind::BuyNest), 1);
-    EXPECT_GE(run.stats.Count(BotActionKind::UpgradeDesk) + run.stats.Count(BotActionKind::UpgradeNests) +
-                  run.stats.Count(BotActionKind::UpgradeSchool),
+    // Bought on its own or where the first-time tutorial's hand led it.
+    EXPECT_GE(run.stats.CountAll(BotActionKind::UnlockStage), 1);
+    EXPECT_GE(run.stats.CountAll(BotActionKind::DrawKind), 1);
+    EXPECT_GE(run.stats.CountAll(BotActionKind::BuyNest), 1);
+    EXPECT_GE(run.stats.CountAll(BotActionKind::UpgradeDesk) +
+                  run.stats.CountAll(BotActionKind::UpgradeNests) +
+                  run.stats.CountAll(BotActionKind::UpgradeSchool),
               1);
     // Each rank-up was claimed with a tap in its window.
     EXPECT_GE(run.stats.Count(BotActionKind::ClaimRank), run.summary.rank - run.rankAtStart);
     // Upgrades, bird kinds and the managers have windows: each was bought (or a manager's booster
     // started) with a tap on a window's button.
-    EXPECT_GE(run.stats.Count(BotActionKind::HireManager), 1);
+    EXPECT_GE(run.stats.CountAll(BotActionKind::HireManager), 1);
     EXPECT_EQ(run.stats.windowPurchases,
               run.stats.Count(BotActionKind::UpgradeDesk) + run.stats.Count(BotActionKind::UpgradeNests) +
                   run.stats.Count(BotActionKind::UpgradeSchool) + run.stats.Count(BotActionKind::DrawKind) +
                   run.stats.Count(BotActionKind::HireManager) +
                   run.stats.Count(BotActionKind::UpgradeManager) +
                   run.stats.Count(BotActionKind::ActivateBooster));
-    EXPECT_GE(run.stats.windowVisits, 1);
+    EXPECT_GE(run.stats.windowVisits + run.stats.led.size(), 1u);
     EXPECT_LE(run.stats.windowVisits, run.stats.windowPurchases);
     EXPECT_GT(run.stats.taps, 100) << "the desk, the nests and the trainees wait for a finger";
     EXPECT_LT(run.stats.taps, 240 * 4) << "no more than a person's few taps a second";
@@ -91,7 +93,7 @@ TEST(Bot, AFreshSchoolGrowsUnderItsHands) {
     EXPECT_GT(run.summary.onRoad, 0);
     EXPECT_LE(run.summary.graduates + run.summary.onRoad, run.summary.served);
     EXPECT_EQ(run.summary.seconds, 241) << "game time since boot, the ready second included";
-    // The stand-in counts the tutorial's desk step done once the first bird has graduated.
+    // The tutorial leads to the desk's upgrade only once the first bird has graduated.
     EXPECT_GE(run.graduatesAtDeskStep, 1);
 }
 

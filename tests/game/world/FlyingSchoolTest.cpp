@@ -239,6 +239,27 @@ TEST_F(FlyingSchoolTest, AHiredPilotSendsTheOldestTraineeOffAtItsInterval) {
                 FlyingSchool::_baseBirdsDepartureInterval, kSlack);
 }
 
+// With nothing ready the pilot waits for a bird instead of waking every interval; the bird still
+// leaves at the first interval's end after it is ready, on the same grid of intervals as before.
+TEST_F(FlyingSchoolTest, AnIdlePilotSendsTheNextReadyBirdOffOnItsGridOfIntervals) {
+    FlyingSchool::_maxAwaitingBirds = 6;
+    pilot().Unlock();
+    const double interval = FlyingSchool::_baseBirdsDepartureInterval / pilot().SpeedMultiplier();
+    double departed[2] = {0, 0};
+    for (int bird = 0; bird < 2; ++bird) {
+        Run(3.3 + bird * 0.55);  // idle for a while, to a moment off the grid
+        school().TakeBirds({"robin"});
+        ASSERT_GE(RunUntil([&] { return !school().ReadyBirds().empty(); }, 20), 0);
+        const double ready = Now();
+        const double wait = RunUntil([&] { return school().HandledBirds == bird + 1; }, 2);
+        ASSERT_GE(wait, 0);
+        EXPECT_LE(wait, interval + kSlack) << "bird " << bird;
+        departed[bird] = ready + wait;
+    }
+    const double intervals = (departed[1] - departed[0]) / interval;
+    EXPECT_NEAR(intervals, std::round(intervals), kSlack / interval) << departed[0] << " " << departed[1];
+}
+
 // The waiting list and the graduates counter are saved per location; trainees are not and are lost
 // with the location.
 TEST_F(FlyingSchoolTest, TheListAndCounterSurviveAReloadAndTraineesDoNot) {

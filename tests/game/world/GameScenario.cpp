@@ -36,15 +36,17 @@ GameScenario::~GameScenario() { game.reset(); }
 
 void GameScenario::BootToReady() {
     game->Boot();
+    if (!playsTutorial) SkipTutorial();
     Run(1.1);
     ASSERT_TRUE(RemoteConfigModule::IsInitialized());
     ASSERT_TRUE(game->Booted().WorldLoaded());
 }
 
-void GameScenario::SkipTutorial() {
-    for (const char* step :
-         {"reception_upgrade", "school_upgrade", "stage_manager_purchase", "second_nest_purchase"})
-        SaveModule::SaveGlobalValue<bool>(std::string(step) + "_is_completed", true);
+void GameScenario::SkipTutorial() { GameHarness::SkipTutorial(); }
+
+void GameScenario::ForgetTutorialSteps(std::initializer_list<const char*> steps) {
+    for (const char* step : steps)
+        SaveModule::SaveGlobalValue<bool>(std::string(step) + "_is_completed", false);
 }
 
 double GameScenario::Now() { return game->GetEngine().GetTime().GameTime(); }

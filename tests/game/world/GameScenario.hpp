@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,9 +44,12 @@ protected:
     ~GameScenario() override;
 
     // Boots and runs past the first second, when the remote variables are in and the game is ready.
+    // Unless the test plays the first-time tutorial, the player has it behind them.
     void BootToReady();
     // A returning player: every first-time tutorial step is behind them.
     void SkipTutorial();
+    // These steps not done yet: the world holds back what waits on them, with no tutorial running.
+    void ForgetTutorialSteps(std::initializer_list<const char*> steps);
 
     double Now();
     void Step(double dt = kFrame);
@@ -106,6 +110,8 @@ protected:
     // Lines logged as errors since the boot.
     std::vector<std::string> Errors();
 
+    // Set by tests of the first-time tutorial, which a new player meets on a fresh save.
+    bool playsTutorial = false;
     MemoryFileSystem fs;
     std::unique_ptr<GameHarness> game;
 };

@@ -63,6 +63,7 @@ protected:
 // layer and the level's camera; then the hired manager takes the taps over.
 TEST_F(GameScenarioTest, FromTheFirstPurchaseToTheBusStopOnTaps) {
     ASSERT_NO_FATAL_FAILURE(BootToReady());
+    ForgetTutorialSteps({"reception_upgrade"});
     Stage& first = stage(0);
     ASSERT_FALSE(first.IsUnlocked());
     EXPECT_TRUE(Flock().empty());

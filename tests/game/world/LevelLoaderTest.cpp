@@ -336,16 +336,17 @@ TEST_F(LevelLoaderTest, AValueOfTheWrongKindAnywhereIsReportedNotThrown) {
     };
     collect(level, json::json_pointer());
     ASSERT_GT(paths.size(), 1000u);
-    // A fixed spread of places across the whole file, each given three wrong kinds of value.
+    // A fixed spread of places across the whole file, each given three wrong kinds of value. The level
+    // is damaged in place and mended after each place, and handed over parsed: the loads are the work.
     for (size_t i = 1; i < paths.size(); i += 97) {
+        json& target = level[paths[i]];
+        const json original = target;
         for (const json& wrong : {json(3), json("x"), json::array(), json::object()}) {
-            json damaged = level;
-            json& target = damaged[paths[i]];
-            if (target.type() == wrong.type()) continue;
+            if (original.type() == wrong.type()) continue;
             target = wrong;
             SCOPED_TRACE(paths[i].to_string() + " = " + wrong.dump());
             try {
-                LevelLoader::Result result = LevelLoader::LoadFromText(world, damaged.dump(), balance.dump());
+                LevelLoader::Result result = LevelLoader::LoadParsed(world, level, balance);
                 EXPECT_TRUE(result.ok || !result.errors.empty());
                 if (result.root != nullptr) world.Destroy(*result.root);
             } catch (const std::exception& e) {
@@ -354,6 +355,7 @@ TEST_F(LevelLoaderTest, AValueOfTheWrongKindAnywhereIsReportedNotThrown) {
             world.FlushDestroyed();
             ResetComponentStatics();
         }
+        target = original;
     }
 }
 

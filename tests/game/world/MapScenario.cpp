@@ -28,6 +28,7 @@ void StandIn(GameObject& object) {
 
 void MapScenario::BootWithButtons() {
     game->Boot();
+    if (!playsTutorial) SkipTutorial();
     StandIn<FakeTapButton, ITapButton>(Object("/World/Interface/Map Button/Button"));
     for (Location* location : game->GetEngine().GetWorld().FindAllObjectsOfType<Location>()) {
         StandIn<FakeTapButton, ITapButton>(*location->GetGameObject().FindChild("School/Enter Button"));

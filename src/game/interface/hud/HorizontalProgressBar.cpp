@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/SpriteRenderer.hpp"
+#include "engine/TransformExtensions.hpp"
 
 namespace pv {
 
@@ -9,10 +10,7 @@ void HorizontalProgressBar::SetValue(float progress) {
     SpriteRenderer* fill = bar.Get();
     if (fill == nullptr) return;
     const float width = fill->Size().x;
-    Transform& transform = fill->GetTransform();
-    Vector3 at = transform.LocalPosition();
-    at.x = -width + width * progress;
-    transform.SetLocalPosition(at);
+    TransformExtensions::SetLocalPosition(fill->GetTransform(), -width + width * progress);
 }
 
 }  // namespace pv

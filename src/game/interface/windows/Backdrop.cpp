@@ -84,7 +84,7 @@ void Backdrop::Fade(float alpha) {
 
 void Backdrop::OnPointerDown(const Finger&) {
     InterfaceWindow* window = _activeWindow.Get();
-    if (window != nullptr && window->backdropCanClose) window->Close();
+    if (window != nullptr && window->backdropCanClose && !window->heldOpen) window->Close();
 }
 
 }  // namespace pv

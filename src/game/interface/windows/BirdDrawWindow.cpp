@@ -8,6 +8,7 @@
 #include "engine/Random.hpp"
 #include "engine/Sequence.hpp"
 #include "engine/Transform.hpp"
+#include "engine/TransformExtensions.hpp"
 #include "engine/TweenManager.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/buttons/DiamondsButton.hpp"
@@ -167,17 +168,11 @@ void BirdDrawWindow::LoadDraw() {
 }
 
 void BirdDrawWindow::PlaceOn(BirdCardDisplay& card, const Transform& place, float seconds) {
-    GameObject& object = card.GetGameObject();
-    if (seconds <= 0) {
-        object.GetTransform().SetLocalPosition(place.LocalPosition());
-        object.GetTransform().SetLocalRotation(place.LocalRotation());
-        object.GetTransform().SetLocalScale(place.LocalScale());
-        return;
-    }
-    Sequence& move = Engine::Current().Tweens().CreateSequence(Life());
-    move.Append(MoveTo(object, place.LocalPosition(), seconds, Space::Local))
-        .Join(RotateTo(object, place.LocalRotation(), seconds, Space::Local))
-        .Join(ScaleTo(object, place.LocalScale(), seconds));
+    // The places stand beside the cards, under the window that scales in: copied in local space.
+    if (seconds <= 0)
+        TransformExtensions::Set(card.GetTransform(), place, Space::Local);
+    else
+        TransformExtensions::SetSmoothly(card.GetGameObject(), place, seconds, Space::Local, Life());
 }
 
 void BirdDrawWindow::LoadFirstStep() {
@@ -221,12 +216,11 @@ void BirdDrawWindow::ContinueToSecondStep(BirdCardDisplay& card, bool showBack) 
     _selected = true;
     const std::vector<BirdCardDisplay*> active = ActiveCards();
 
-    GameObject& object = card.GetGameObject();
-    Sequence& pick = Engine::Current().Tweens().CreateSequence(Life());
-    if (const Transform* place = Place(selectedPosition))
-        pick.Append(MoveTo(object, place->LocalPosition(), DealSeconds, Space::Local))
-            .Join(RotateTo(object, place->LocalRotation(), DealSeconds, Space::Local))
-            .Join(ScaleTo(object, place->LocalScale(), DealSeconds));
+    const Transform* chosenPlace = Place(selectedPosition);
+    Sequence& pick = chosenPlace != nullptr
+                         ? TransformExtensions::SetSmoothly(card.GetGameObject(), *chosenPlace, DealSeconds,
+                                                            Space::Local, Life())
+                         : Engine::Current().Tweens().CreateSequence(Life());
     if (showBack) {
         card.ShowFront(true, pick);
     } else {
@@ -248,10 +242,10 @@ void BirdDrawWindow::ContinueToSecondStep(BirdCardDisplay& card, bool showBack) 
         const bool advert = rewardedButton.Get() != nullptr;
         rewardedButton.SetActive(advert);
         if (DiamondsButton* diamonds = diamondsButton.Get()) {
-            Vector3 at = diamonds->GetTransform().LocalPosition();
-            at.x = advert ? _diamondsX : 0.0f;
-            diamonds->GetTransform().SetLocalPosition(at);
-            diamonds->originalLocalPos = at;  // where a shake for short diamonds ends
+            // Where a shake for short diamonds ends.
+            diamonds->originalLocalPos =
+                TransformExtensions::SetLocalPosition(diamonds->GetTransform(), advert ? _diamondsX : 0.0f)
+                    .LocalPosition();
         }
     });
 
@@ -263,11 +257,9 @@ void BirdDrawWindow::ContinueToSecondStep(BirdCardDisplay& card, bool showBack) 
                                  : i < positions2Remaining.size() ? Place(positions2Remaining[i])
                                                                   : nullptr;
         GameObject& rest = others[i]->GetGameObject();
-        Sequence& reveal = Engine::Current().Tweens().CreateSequence(Life());
-        if (place != nullptr)
-            reveal.Append(MoveTo(rest, place->LocalPosition(), DealSeconds, Space::Local))
-                .Join(RotateTo(rest, place->LocalRotation(), DealSeconds, Space::Local))
-                .Join(ScaleTo(rest, place->LocalScale(), DealSeconds));
+        Sequence& reveal = place != nullptr ? TransformExtensions::SetSmoothly(rest, *place, DealSeconds,
+                                                                               Space::Local, Life())
+                                            : Engine::Current().Tweens().CreateSequence(Life());
         if (!others[i]->IsFaceUp())
             others[i]->ShowFront(false, reveal);
         else

@@ -71,7 +71,7 @@ void InterfaceModule::HideActiveWindow(InterfaceWindow& window) {
 }
 
 void InterfaceModule::BackButtonHide() {
-    if (InterfaceWindow* top = TopWindow()) top->Close();
+    if (InterfaceWindow* top = TopWindow(); top != nullptr && !top->heldOpen) top->Close();
 }
 
 void InterfaceModule::CloseAllWindows() {
@@ -96,12 +96,13 @@ void InterfaceModule::SpawnTapEffect(const Finger& finger) {
     if (effect == nullptr) return;
     effect->GetTransform().SetPosition(Vector3(point.x, point.y, 0.0f));
     Handle<GameObject> handle(*effect);
-    Engine::Current().GetScheduler().After(
+    Scheduler& scheduler = Engine::Current().GetScheduler();
+    scheduler.SetCosmetic(scheduler.After(
         TapEffectSeconds,
         [handle] {
             if (GameObject* object = handle.Get()) object->GetWorld().Destroy(*object);
         },
-        TimeKind::Game, "tap_effect", effect->Life());
+        TimeKind::Game, "tap_effect", effect->Life()));
 }
 
 bool InterfaceModule::CanShowBanners() { return ScreenMeasures::IsNarrow(); }

@@ -69,7 +69,7 @@ public:
     // `window`'s close animation ended: it leaves the stack; the one beneath comes back, or the
     // backdrop goes with the last.
     void HideActiveWindow(InterfaceWindow& window);
-    // The back key: closes the window in front, whatever its backdrop setting.
+    // The back key: closes the window in front, whatever its backdrop setting, unless a guide holds it.
     void BackButtonHide();
     void CloseAllWindows();
     void ShowBackdrop(InterfaceWindow& window);

@@ -40,6 +40,9 @@ public:
     bool tabletFullscreen = false;
     // A press on the backdrop closes this window when it is in front.
     bool backdropCanClose = true;
+    // Set while a guide keeps the window open until the player has done what it asks: neither the
+    // back key nor the backdrop closes it then.
+    bool heldOpen = false;
 
     // Raised on every assignment of the visibility, with the value assigned (also when unchanged).
     Event<bool> OnVisibilityChange;

@@ -2,6 +2,7 @@
 
 #include "engine/Sequence.hpp"
 #include "engine/Transform.hpp"
+#include "engine/TransformExtensions.hpp"
 #include "game/world/WorldFeedback.hpp"
 
 namespace pv {
@@ -37,11 +38,8 @@ void PrizeTileFlourish::AppendHide(Sequence& hide, GameObject& window, float toY
     // Joined after the slide, so on each frame the tile is pinned after its window has moved.
     const float screenY = tile->GetTransform().Position().y;
     auto pin = [handle = _tile, screenY](float) {
-        if (GameObject* t = handle.Get()) {
-            Vector3 at = t->GetTransform().Position();
-            at.y = screenY;
-            t->GetTransform().SetPosition(at);
-        }
+        if (GameObject* t = handle.Get())
+            TransformExtensions::SetPosition(t->GetTransform(), std::nullopt, screenY);
     };
     hide.Join(ValueTo(0.0f, 1.0f, SlideSeconds, pin, tile->Life()))
         .Join(ScaleTo(*tile, 1.0f, SlideSeconds))

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Transform.hpp"
+#include "engine/TransformExtensions.hpp"
 #include "engine/Tween.hpp"
 #include "engine/TweenManager.hpp"
 #include "game/economy/UpgradableElementMath.hpp"
@@ -47,9 +48,7 @@ void UpgradeMethodSwitch::MoveIndicator(const ActionButton& button, bool animate
     const float x = button.GetTransform().LocalPosition().x;
     _slide.Kill();
     if (!animated) {
-        Vector3 at = indicator->GetTransform().LocalPosition();
-        at.x = x;
-        indicator->GetTransform().SetLocalPosition(at);
+        TransformExtensions::SetLocalPosition(indicator->GetTransform(), x);
         return;
     }
     Sequence& slide = Engine::Current().Tweens().CreateSequence(Life());

@@ -143,7 +143,9 @@ const Fields kSlotFields = {{"unlocked", K::Reference},
                             {"connectLine", K::Reference, "", false},
                             {"iconRenderer", K::Reference, "SpriteRenderer"},
                             {"bonusPercentage", K::Reference, "TextRenderer", false}};
-const Fields kOpenWindowFields = ButtonFields({{"window", K::Reference, "InterfaceWindow"}});
+// The check names exact component types and every window is a kind of its own, so the builder checks
+// that the object carries a window.
+const Fields kOpenWindowFields = ButtonFields({{"window", K::Reference}});
 const Fields kBoosterFields = {{"duration", K::Reference, "TextRenderer"},
                                {"progressBar", K::Reference, "HorizontalProgressBar", false},
                                {"ray", K::Reference, "", false},

@@ -91,6 +91,7 @@ protected:
 // A new player's first minutes, by taps alone: the stage's coin button opens the draw, the egg opens
 // on its fourth tap, a card is picked and taken, and its parents come to the desk to be served.
 TEST_F(BirdDrawWindowTest, AFreshSchoolGetsItsFirstParentsThroughTheDrawByTapsAlone) {
+    ForgetTutorialSteps({"core_loop"});
     ASSERT_NO_FATAL_FAILURE(BuyFirstStageByTap());
     Step();
     ASSERT_TRUE(draw().IsOpen()) << "buying the stage opens the draw";

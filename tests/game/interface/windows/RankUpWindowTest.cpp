@@ -272,6 +272,23 @@ TEST_F(RankUpWindowTest, TheRatingPromptFollowsRankThreeAndNotRankFour) {
     EXPECT_EQ(CallsOf("MVXRateUs.Answer", "\"stars\":5"), 1);
 }
 
+// The back key answers "Not now" to the rating prompt, which sits over everything, before it reaches
+// any window beneath.
+TEST_F(RankUpWindowTest, TheBackKeyDismissesTheRatingPromptFirst) {
+    ASSERT_NO_FATAL_FAILURE(BootToReady());
+    for (int target = 2; target <= 3; ++target) {
+        ASSERT_NO_FATAL_FAILURE(FillRank());
+        ASSERT_NO_FATAL_FAILURE(AwaitWindow());
+        ASSERT_NO_FATAL_FAILURE(TapPart(Plain()));
+        Run(PrizeTileFlourish::HideSeconds(true) + 0.2);
+    }
+    ASSERT_TRUE(Card().IsShowing());
+    PressBack();
+    Run(0.1);
+    EXPECT_FALSE(Card().IsShowing());
+    EXPECT_EQ(CallsOf("MVXRateUs.Dismiss"), 1);
+}
+
 // The back key closes the window without paying or raising the rank; the rank badge offers it again,
 // and so does the next start. A claim pays once across restarts.
 TEST_F(RankUpWindowTest, ClosedUnclaimedItComesBackFromTheBadgeAndAfterARestart) {

@@ -273,15 +273,14 @@ TEST_F(UpgradeWindowTest, TheReceptionWindowShowsTheDesksBirdsAndBuysTheNextOne)
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
-// A new player's first minutes, by taps only: the first stage and its drawn bird, one bird's whole road to a
-// graduate, then a level of the desk, the nests and the school through their windows. The second nest
-// is offered then, and bought with a tap on its price.
+// The first minutes by taps only (the tutorial's lead is tested on its own): the first stage and its drawn
+// bird, one bird's whole road to a graduate, then a level of the desk, the nests and the school through
+// their windows. The second nest is offered then, and bought with a tap on its price.
 TEST_F(UpgradeWindowTest, ANewPlayerReachesAndBuysTheSecondNest) {
     ASSERT_NO_FATAL_FAILURE(StartWithTheFirstStage());
     ASSERT_EQ(desk(0).UnlockedBirds().size(), 1u);
     GameObject* secondNest = nest(1).purchaseButton.Object();
     ASSERT_NE(secondNest, nullptr);
-    EXPECT_FALSE(secondNest->ActiveInHierarchy()) << "the tutorial offers it later";
 
     // The parent is served, its young bird goes by bus to the school and graduates.
     const double limit = Now() + 240;
