@@ -120,6 +120,7 @@ int RunApp(const Options& options, DesktopRunner desktop) {
         return 1;
     }
     PosixFileSystem fileSystem;
+    fileSystem.SetWaitForDisk(!options.scratchData);
     if (!fileSystem.CreateDirectories(dataFolder)) {
         std::cerr << "plumvane: cannot create the data folder " << dataFolder << ": "
                   << fileSystem.LastError() << "\n";

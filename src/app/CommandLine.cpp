@@ -68,6 +68,8 @@ std::string Usage() {
            "  --record FILE       with --bot: write what the run did as JSON to FILE (docs/simulator.md)\n"
            "  --player KIND       with --bot: active (the default) or casual (a few short sessions a day,\n"
            "                      the device clock jumping in between)\n"
+           "  --scratch-data      the data folder is thrown away after the run: saves are written whole\n"
+           "                      but not waited onto the disk (the simulator's games)\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -183,6 +185,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.record = text;
+        } else if (arg == "--scratch-data") {
+            o.scratchData = true;
         } else if (arg == "--player") {
             if (!value(text)) return result;
             if (text != "active" && text != "casual") {

@@ -35,6 +35,8 @@ struct Options {
     // (docs/simulator.md), and play as an active player or a casual one (a few short sessions a day).
     std::string record;
     std::string player = "active";
+    // The data folder is thrown away after the run: its files are not waited onto the disk.
+    bool scratchData = false;
     std::string shippedData;  // the folder of rcDefault.json and level.json; found by the app, not a flag
 };
 

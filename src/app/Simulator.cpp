@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -85,6 +86,12 @@ Simulator::Simulator(SimulateOptions options, std::string shippedData, std::stri
       _shippedData(std::move(shippedData)),
       _executable(std::move(executable)) {}
 
+// The games' folders go on every way out, so none is left in memory.
+Simulator::~Simulator() {
+    std::error_code ec;
+    if (!_work.empty()) fs::remove_all(_work, ec);
+}
+
 bool Simulator::PrepareFolder() {
     std::error_code ec;
     // runs/ is the simulator's own: the games of an earlier report go with it.
@@ -100,10 +107,23 @@ bool Simulator::PrepareFolder() {
     // A report folder used before: nothing of the last report may pass for this one's.
     for (const std::string& file : SimulationPage::PlotFiles()) fs::remove(fs::path(_options.out) / file, ec);
     for (const char* file : {"report.json", "report.html"}) fs::remove(fs::path(_options.out) / file, ec);
-    _work = (fs::path(_options.out) / ".games").string();
-    fs::remove_all(_work, ec);
-    fs::create_directories(_work, ec);
+    // The games' own folders live in memory where the system offers it: their saves are thrown away,
+    // and waiting for a disk costs a simulated day more than its play.
+    _work = MemoryFolder();
+    if (_work.empty()) {
+        _work = (fs::path(_options.out) / ".games").string();
+        fs::remove_all(_work, ec);
+        fs::create_directories(_work, ec);
+    }
     return !ec;
+}
+
+std::string Simulator::MemoryFolder() {
+    std::error_code ec;
+    if (!fs::is_directory("/dev/shm", ec) || access("/dev/shm", W_OK) != 0) return {};
+    std::string pattern = "/dev/shm/plumvane-simulate-XXXXXX";
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
 }
 
 // A data folder like the shipped one with this balance's rcDefault.json: the shipped file stays as it is.
@@ -166,7 +186,7 @@ void Simulator::PlayAll() {
                 _executable, "--headless", "--bot",  "--seed",   std::to_string(g.seed),
                 "--seconds", secs,         "--step", step,       "--data-dir",
                 g.dataDir,   "--record",   g.record, "--player", _options.player,
-                "--ads",     _options.ads};
+                "--ads",     _options.ads, "--scratch-data"};
             std::string why;
             g.started = std::chrono::steady_clock::now();
             g.pid = ChildProcess::Start(argv, {{"PLUMVANE_DATA", b.dataFolder}, {"PLUMVANE_ASSETS", assets}},

@@ -12,6 +12,9 @@ namespace pv {
 class Simulator {
 public:
     Simulator(SimulateOptions options, std::string shippedData, std::string executable);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
     // Returns the exit code: 0 when every game ran and nothing was wrong with the balance, 1 when a
     // balance was refused, stalled or a game failed (the report is written all the same), 2 for a
     // command-line or folder problem that leaves nothing to report.
@@ -21,6 +24,7 @@ private:
     struct Game;
     struct Balance;
     bool PrepareFolder();
+    static std::string MemoryFolder();
     bool PrepareBalance(Balance& balance, const std::string& shippedText);
     void PlayAll();
     void Collect();

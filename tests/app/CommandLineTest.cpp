@@ -14,6 +14,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(*r.options.seed, 42u);
     EXPECT_DOUBLE_EQ(r.options.step, 0.1);
+    EXPECT_FALSE(r.options.scratchData) << "a player's saves always wait for the disk";
+    EXPECT_TRUE(ParseCommandLine({"--headless", "--scratch-data"}).options.scratchData);
 }
 
 TEST(CommandLine, ReadsScriptsScreenshotsAndTheScreen) {

@@ -85,7 +85,7 @@ bool PosixFileSystem::WriteFileDurably(const std::string& path, std::string_view
     }
     const std::string temp(name.data());
     ::fchmod(fd, 0644);
-    if (!WriteAll(fd, contents) || ::fsync(fd) != 0) {
+    if (!WriteAll(fd, contents) || (_waitForDisk && ::fsync(fd) != 0)) {
         int error = errno;
         ::close(fd);
         ::unlink(temp.c_str());
@@ -111,7 +111,7 @@ bool PosixFileSystem::WriteFileDurably(const std::string& path, std::string_view
         if (movedToBackup) ::rename(backupPath.c_str(), path.c_str());
         return FailErrno(error, "cannot rename " + temp + " to " + path);
     }
-    SyncFolder(FolderOf(path));
+    if (_waitForDisk) SyncFolder(FolderOf(path));
     return true;
 }
 
