@@ -34,7 +34,7 @@ bool Ready(benchmark::State& state) {
 }
 
 // A finger in the middle of the screen, where the stages are: every camera asked, the colliders
-// under the finger sorted.
+// under the finger sorted. Each time in a new frame, so nothing found before is kept.
 void BM_TapRaycastFullWorld(benchmark::State& state) {
     if (!Ready(state)) return;
     FullWorld& world = TheWorld();
@@ -43,6 +43,7 @@ void BM_TapRaycastFullWorld(benchmark::State& state) {
     const pv::Vector2 point{screen.width * 0.5f, screen.height * 0.5f};
     int hits = 0;
     for (auto _ : state) {
+        pv::HitEpoch::Bump();
         pv::PointerDispatcher::Hit hit = pv::PointerDispatcher::Raycast(engine.GetWorld(), screen, point);
         hits += hit ? 1 : 0;
         benchmark::DoNotOptimize(hit);
@@ -89,12 +90,14 @@ void BM_BotTapPointFullWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_BotTapPointFullWorld)->Unit(benchmark::kMicrosecond);
 
-// What the bot does every frame a tap is due: look for a tap on screen, then for one out of reach.
+// What the bot does every frame a tap is due: look for a tap on screen, then for one out of reach,
+// each time in a new frame.
 void BM_BotLookForTapFullWorld(benchmark::State& state) {
     if (!Ready(state)) return;
     FullWorld& world = TheWorld();
     pv::BotWorld eyes(world.GetEngine());
     for (auto _ : state) {
+        pv::HitEpoch::Bump();
         benchmark::DoNotOptimize(eyes.FindTap());
         benchmark::DoNotOptimize(eyes.FindOutOfReach());
     }

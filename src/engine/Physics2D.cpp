@@ -92,6 +92,10 @@ struct LayerIndex {
     std::uint64_t stamp = 0;
     std::array<std::vector<std::uint32_t>, GameObject::kLayerCount> places;
     std::uint32_t present = 0;  // the layers with any
+    // By place, each object's local-to-world map and the count of changes it was made at: the bot's
+    // looks ask about several points between two changes.
+    std::vector<Matrix2D> maps;
+    std::vector<std::uint64_t> mapsAt;
 };
 
 // Everything a query keeps between calls. The engine runs on one thread and nothing a query calls
@@ -141,7 +145,7 @@ PointHits& EntryFor(World& world, Vector2 point) {
     return p;
 }
 
-const LayerIndex& LayersOf(const World& world, const std::vector<GameObject*>& touchable) {
+LayerIndex& LayersOf(const World& world, const std::vector<GameObject*>& touchable) {
     LayerIndex& index = Kept().layers;
     if (index.world == &world && index.stamp == world.TouchableStamp()) return index;
     index.world = &world;
@@ -150,6 +154,8 @@ const LayerIndex& LayersOf(const World& world, const std::vector<GameObject*>& t
         if (index.present & ObjectLayers::MaskOf(layer))
             index.places[static_cast<std::size_t>(layer)].clear();
     index.present = 0;
+    index.maps.resize(touchable.size());
+    index.mapsAt.assign(touchable.size(), 0);
     for (std::size_t place = 0; place < touchable.size(); ++place) {
         const int layer = touchable[place]->Layer();
         index.places[static_cast<std::size_t>(layer)].push_back(static_cast<std::uint32_t>(place));
@@ -162,16 +168,21 @@ const LayerIndex& LayersOf(const World& world, const std::vector<GameObject*>& t
 // each placed as the draw walk would place it: a touch costs those colliders, not the tree.
 void Walk(World& world, PointHits& entry, std::uint32_t layers) {
     const std::vector<GameObject*>& touchable = world.TouchableObjects();
-    const LayerIndex& index = LayersOf(world, touchable);
+    LayerIndex& index = LayersOf(world, touchable);
     AncestorMaps& maps = Kept().maps;
     maps.Clear();
+    const std::uint64_t now = HitEpoch::Now();
     const std::size_t before = entry.found.size();
     for (std::uint32_t bits = layers & index.present; bits != 0; bits &= bits - 1) {
         for (const std::uint32_t place : index.places[static_cast<std::size_t>(__builtin_ctz(bits))]) {
             GameObject* object = touchable[place];
             const ComponentIndex::Entry* parts = ComponentIndex::Find(object);
             if (!parts || parts->collider.count == 0) continue;
-            const Matrix2D& localToWorld = maps.Of(*object);
+            if (index.mapsAt[place] != now) {
+                index.maps[place] = maps.Of(*object);
+                index.mapsAt[place] = now;
+            }
+            const Matrix2D& localToWorld = index.maps[place];
             const std::uint64_t base = static_cast<std::uint64_t>(place) << 32;
             if (parts->collider.count == 1) {
                 Collider2D* only = ComponentIndex::First(*object, parts->collider);

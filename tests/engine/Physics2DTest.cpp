@@ -268,6 +268,10 @@ TEST(Physics2D, AColliderEnabledAgainIsFoundAgainAndOtherPointsAreTheirOwn) {
     EXPECT_EQ(scene.Top({1.5f, 1.5f}), "floor");
     EXPECT_EQ(scene.Top({9, 9}), "none");
     EXPECT_EQ(scene.Top({0, 0}), "target");
+    // A point first asked about after a move sees the move too.
+    scene.target->GetTransform().SetLocalXY({5, 0});
+    EXPECT_EQ(scene.Top({5, 0}), "target");
+    EXPECT_EQ(scene.Top({0, 0}), "floor");
 }
 
 // An animator's pose is written only when something reads its parts, but a query after the pose was
