@@ -190,10 +190,10 @@ void Walk(World& world, PointHits& entry, std::uint32_t layers) {
                     entry.found.push_back({only, base});
                 continue;
             }
-            std::uint32_t index = 0;
+            std::uint32_t ordinal = 0;
             for (Collider2D* c : object->GetComponents<Collider2D>()) {
-                if (c->OverlapPoint(entry.point, localToWorld)) entry.found.push_back({c, base | index});
-                ++index;
+                if (c->OverlapPoint(entry.point, localToWorld)) entry.found.push_back({c, base | ordinal});
+                ++ordinal;
             }
         }
     }
