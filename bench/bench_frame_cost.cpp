@@ -1,14 +1,20 @@
 // What a frame costs beyond its rules, in the fullest school the shipped data can make: a touch
-// resolved against it, the built-in player's look for something to tap (with every manager hired
-// there is rarely anything), and whole frames of a bot game played on from there.
+// resolved against it, everything a bot's tap asks about its point, the built-in player's look for something
+// to tap (with every manager hired there is rarely anything), and whole frames of a bot game played on from
+// there.
 #include <benchmark/benchmark.h>
 
 #include <optional>
 #include <string>
 
 #include "FullWorld.hpp"
+#include "engine/Camera.hpp"
+#include "engine/HitEpoch.hpp"
+#include "engine/ObjectLayers.hpp"
+#include "engine/Physics2D.hpp"
 #include "engine/PointerDispatcher.hpp"
 #include "game/bot/Bot.hpp"
+#include "game/interface/scroll/StageScroll.hpp"
 
 namespace {
 
@@ -28,7 +34,7 @@ bool Ready(benchmark::State& state) {
 }
 
 // A finger in the middle of the screen, where the stages are: every camera asked, the colliders
-// under the finger sorted.
+// under the finger sorted. Each time in a new frame, so nothing found before is kept.
 void BM_TapRaycastFullWorld(benchmark::State& state) {
     if (!Ready(state)) return;
     FullWorld& world = TheWorld();
@@ -37,6 +43,7 @@ void BM_TapRaycastFullWorld(benchmark::State& state) {
     const pv::Vector2 point{screen.width * 0.5f, screen.height * 0.5f};
     int hits = 0;
     for (auto _ : state) {
+        pv::HitEpoch::Bump();
         pv::PointerDispatcher::Hit hit = pv::PointerDispatcher::Raycast(engine.GetWorld(), screen, point);
         hits += hit ? 1 : 0;
         benchmark::DoNotOptimize(hit);
@@ -45,12 +52,52 @@ void BM_TapRaycastFullWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_TapRaycastFullWorld)->Unit(benchmark::kMicrosecond);
 
-// What the bot does every frame a tap is due: look for a tap on screen, then for one out of reach.
+// Everything one tap of the built-in player asks about its point, in a new frame each time: its reach
+// check, the dispatcher's finger down, the stage scroll's two layer tests, the dispatcher's finger up.
+void BM_BotTapPointFullWorld(benchmark::State& state) {
+    if (!Ready(state)) return;
+    FullWorld& world = TheWorld();
+    pv::Engine& engine = world.GetEngine();
+    pv::World& objects = engine.GetWorld();
+    const pv::Screen& screen = engine.GetScreen();
+    const std::vector<pv::StageScroll*> scrolls = objects.FindAllObjectsOfType<pv::StageScroll>(false);
+    const pv::Camera* main = scrolls.empty() ? nullptr : scrolls.front()->GetMainCamera();
+    if (main == nullptr) {
+        state.SkipWithError("the world has no stage scroll");
+        return;
+    }
+    using S = pv::StageScroll;
+    const std::uint32_t mask =
+        pv::ObjectLayers::GetMask({S::FieldConveyorLayer, S::FieldLayer, S::LayerToIgnore, S::FtuxLayer,
+                                   S::BottomBarLayer, S::StageLayer});
+    const std::uint32_t screenMask = mask | pv::ObjectLayers::GetMask({S::InterfaceLayer});
+    const pv::Vector2 point{screen.width * 0.5f, screen.height * 0.5f};
+    const pv::Vector2 at = main->ScreenToWorldPoint(point, screen);
+    std::vector<pv::Collider2D*> under;
+    int hits = 0;
+    for (auto _ : state) {
+        pv::HitEpoch::Bump();
+        hits += pv::PointerDispatcher::Raycast(objects, screen, point) ? 1 : 0;
+        hits += pv::PointerDispatcher::Raycast(objects, screen, point) ? 1 : 0;
+        pv::Physics2D::OverlapPointAll(objects, at, mask, under);
+        hits += static_cast<int>(under.size());
+        pv::Physics2D::OverlapPointAll(objects, at, screenMask, under);
+        hits += static_cast<int>(under.size());
+        hits += pv::PointerDispatcher::Raycast(objects, screen, point) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BotTapPointFullWorld)->Unit(benchmark::kMicrosecond);
+
+// What the bot does every frame a tap is due: look for a tap on screen, then for one out of reach,
+// each time in a new frame.
 void BM_BotLookForTapFullWorld(benchmark::State& state) {
     if (!Ready(state)) return;
     FullWorld& world = TheWorld();
     pv::BotWorld eyes(world.GetEngine());
     for (auto _ : state) {
+        pv::HitEpoch::Bump();
         benchmark::DoNotOptimize(eyes.FindTap());
         benchmark::DoNotOptimize(eyes.FindOutOfReach());
     }

@@ -9,6 +9,7 @@
 #include "engine/AnimatorSystem.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/HitEpoch.hpp"
 #include "engine/Log.hpp"
 
 namespace pv {
@@ -136,6 +137,8 @@ const std::vector<Handle<GameObject>>& Animator::Bindings(int clip) {
 
 void Animator::Pose(const AnimationClip& clip, int64_t nanos) {
     const auto& parts = Bindings(_clip);  // now, so a missing part is reported when it first plays
+    // The parts move now, for point queries, though the pose is written when they are read.
+    HitEpoch::Bump();
     if (clip.ShowsOrHides()) {
         WritePose();
         ApplyPose(_clip, nanos);
@@ -161,6 +164,7 @@ void Animator::WritePose() {
     for (const auto& handle : _bindings[static_cast<size_t>(_poseClip)])
         if (GameObject* part = handle.Get(); part && part->GetTransform()._pose == this)
             part->GetTransform()._pose = nullptr;
+    const HitEpoch::Unchanged counted;  // in Pose
     if (_controller) ApplyPose(_poseClip, _poseNanos);
 }
 

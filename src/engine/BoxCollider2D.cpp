@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.hpp"
+#include "engine/HitEpoch.hpp"
 #include "engine/Log.hpp"
 
 namespace pv {
@@ -17,6 +18,7 @@ void BoxCollider2D::SetSize(Vector2 size) {
                      std::to_string(fixed.x) + ", " + std::to_string(fixed.y) + ")");
     }
     _size = fixed;
+    HitEpoch::Bump();
 }
 
 bool BoxCollider2D::OverlapPoint(Vector2 world, const Matrix2D& localToWorld) const {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.hpp"
+#include "engine/HitEpoch.hpp"
 #include "engine/Log.hpp"
 
 namespace pv {
@@ -15,6 +16,7 @@ void CircleCollider2D::SetRadius(float radius) {
                      "' is not a positive size; using " + std::to_string(fixed));
     }
     _radius = fixed;
+    HitEpoch::Bump();
 }
 
 float CircleCollider2D::WorldRadius(const Matrix2D& m) const {

@@ -2,17 +2,25 @@
 
 #include "engine/ComponentIndex.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/HitEpoch.hpp"
 #include "engine/Transform.hpp"
 
 namespace pv {
 
 Collider2D::~Collider2D() {
     if (_indexedOn) ComponentIndex::Remove(_indexedOn, this);
+    // Queries may still hold it.
+    HitEpoch::Bump();
 }
 
 void Collider2D::Awake() {
     _indexedOn = &GetGameObject();
     ComponentIndex::Add(_indexedOn, this);
+}
+
+void Collider2D::SetOffset(Vector2 offset) {
+    _offset = offset;
+    HitEpoch::Bump();
 }
 
 bool Collider2D::IsLive() const { return _enabled && !IsDestroyed() && GetGameObject().ActiveInHierarchy(); }

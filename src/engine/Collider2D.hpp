@@ -19,7 +19,7 @@ public:
     void SetEnabled(bool enabled) { _enabled = enabled; }
     // The shape's centre in local units.
     Vector2 Offset() const { return _offset; }
-    void SetOffset(Vector2 offset) { _offset = offset; }
+    void SetOffset(Vector2 offset);
 
     // Enabled, not destroyed, and on an active object.
     bool IsLive() const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/HitEpoch.hpp"
+
 namespace pv {
 namespace {
 Engine* g_current = nullptr;
@@ -40,6 +42,9 @@ void Engine::Step(double realDelta) {
     _world.LateUpdateAll(dt);
     _world.FlushDestroyed();
     _input.EndFrame();
+    // Nothing found by a point query outlives the frame (the player's look before the next one and its
+    // input still share it).
+    HitEpoch::Bump();
 }
 
 }  // namespace pv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/HitEpoch.hpp"
 #include "engine/Log.hpp"
 #include "engine/World.hpp"
 
@@ -30,7 +31,10 @@ void GameObject::SetLayer(int layer) {
                      "'; keeping " + std::to_string(_layer));
         return;
     }
+    if (layer == _layer) return;
     _layer = layer;
+    // Lists of touchable objects by layer are made from the world's (Physics2D).
+    Touch();
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
@@ -98,6 +102,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::Touch() {
     for (GameObject* o = this; o && !o->_listsStale; o = o->_parent) o->_listsStale = true;
     _world->_listsStale = true;
+    HitEpoch::Bump();
 }
 
 void GameObject::RefreshLists() {

@@ -42,16 +42,18 @@ PointerDispatcher::PointerDispatcher(Input& input, World& world, const Screen& s
 }
 
 PointerDispatcher::Hit PointerDispatcher::Raycast(World& world, const Screen& screen, Vector2 screenPoint) {
-    std::vector<Camera*> cameras;
-    for (Camera* c : world.FindAllObjectsOfType<Camera>(false)) {
-        if (c->IsLive()) cameras.push_back(c);
-    }
-    // Drawn last first: higher depth, then later in the tree.
+    std::vector<Camera*> cameras = world.FindAllObjectsOfType<Camera>(false);
+    std::erase_if(cameras, [](const Camera* c) { return !c->IsLive(); });
+    // Drawn last first: higher depth, then later in the tree. A stable insertion: there are a few, and
+    // a touch should not allocate a sort's buffer.
     std::reverse(cameras.begin(), cameras.end());
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
-        auto depth = [](const Camera* c) { return std::isnan(c->Depth()) ? 0.0f : c->Depth(); };
-        return depth(a) > depth(b);
-    });
+    auto depth = [](const Camera* c) { return std::isnan(c->Depth()) ? 0.0f : c->Depth(); };
+    for (std::size_t i = 1; i < cameras.size(); ++i) {
+        Camera* camera = cameras[i];
+        std::size_t j = i;
+        for (; j > 0 && depth(cameras[j - 1]) < depth(camera); --j) cameras[j] = cameras[j - 1];
+        cameras[j] = camera;
+    }
     for (const Camera* camera : cameras) {
         if (!camera->ViewportContains(screenPoint, screen)) continue;
         Vector2 worldPoint = camera->ScreenToWorldPoint(screenPoint, screen);

@@ -22,6 +22,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 world) {
     Settle();
+    HitEpoch::Bump();
     float parentZ = _parent ? _parent->Position().z : 0.0f;
     SetXY(world.XY());
     _localPosition.z = world.z - parentZ;
@@ -45,6 +46,7 @@ float Transform::Rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
     Settle();
+    HitEpoch::Bump();
     _localRotation = worldDegrees - (_parent ? _parent->Rotation() : 0.0f);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/HitEpoch.hpp"
 #include "engine/Matrix2D.hpp"
 #include "engine/Vector2.hpp"
 #include "engine/Vector3.hpp"
@@ -25,11 +26,13 @@ public:
     }
     void SetLocalPosition(Vector3 p) {
         Settle();
+        HitEpoch::Bump();
         _localPosition = p;
     }
     // Moves in the plane and keeps the depth.
     void SetLocalXY(Vector2 p) {
         Settle();
+        HitEpoch::Bump();
         _localPosition.x = p.x, _localPosition.y = p.y;
     }
     Vector2 LocalScale() const {
@@ -38,6 +41,7 @@ public:
     }
     void SetLocalScale(Vector2 s) {
         Settle();
+        HitEpoch::Bump();
         _localScale = s;
     }
     // Degrees about z, counter-clockwise.
@@ -47,6 +51,7 @@ public:
     }
     void SetLocalRotation(float degrees) {
         Settle();
+        HitEpoch::Bump();
         _localRotation = degrees;
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/HitEpoch.hpp"
 #include "engine/Log.hpp"
 
 namespace pv {
@@ -57,6 +58,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     // A new object starts stale, so its parent's path is marked from the parent.
     if (parent) parent->Touch();
     _listsStale = true;
+    HitEpoch::Bump();
     return ref;
 }
 
@@ -119,6 +121,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool keepWorldPosit
 
     if (object._parent) object._parent->Touch();
     _listsStale = true;
+    HitEpoch::Bump();
     auto& from = SiblingsOf(object);
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
     std::unique_ptr<GameObject> owned = std::move(*it);
@@ -230,6 +233,7 @@ void World::RemoveObject(GameObject& object) {
     // Out of the tree first, freed after: a destructor that touches the tree finds it consistent.
     if (object._parent) object._parent->Touch();
     _listsStale = true;
+    HitEpoch::Bump();
     std::unique_ptr<GameObject> dead = std::move(*it);
     siblings.erase(it);
 }
@@ -265,6 +269,8 @@ void World::RefreshLists() const {
         _runnableLate.insert(_runnableLate.end(), root->_flatLate.begin(), root->_flatLate.end());
         _touchable.insert(_touchable.end(), root->_flatTouchable.begin(), root->_flatTouchable.end());
     }
+    static std::uint64_t stamps = 0;
+    _touchableStamp = ++stamps;
     _listsStale = false;
 }
 

@@ -74,6 +74,9 @@ public:
 
     // The live, active objects that carry a collider, in tree order. Valid until the tree changes.
     const std::vector<GameObject*>& TouchableObjects() const;
+    // Changes whenever that list is made again (or an object changes layer), unlike any other world's,
+    // so a list derived from it can tell it is stale. Read it after TouchableObjects().
+    std::uint64_t TouchableStamp() const { return _touchableStamp; }
     // A live, active object's place in tree order among the live, active objects (the draw walk's
     // numbering); kNoPlace for others.
     std::uint32_t PlaceOf(const GameObject& object) const;
@@ -124,6 +127,7 @@ private:
     mutable std::vector<Component*> _runnable;
     mutable std::vector<Component*> _runnableLate;
     mutable std::vector<GameObject*> _touchable;
+    mutable std::uint64_t _touchableStamp = 0;
     mutable bool _listsStale = true;
     std::uint64_t _serial = 0;
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "engine/Animator.hpp"
+#include "engine/AnimatorSystem.hpp"
 #include "engine/BoxCollider2D.hpp"
 #include "engine/CircleCollider2D.hpp"
 #include "engine/Log.hpp"
@@ -127,6 +130,185 @@ TEST(Physics2D, RemovedCollidersLeaveAtOnceAndOthersOnTheObjectStay) {
     EXPECT_EQ(Physics2D::OverlapPoint(world, {0, 0}), nullptr);
     nest.AddComponent<CircleCollider2D>();
     EXPECT_NE(Physics2D::OverlapPoint(world, {0, 0}), nullptr);
+}
+
+// A point's hits are kept until something that can change them happens, so every change between two
+// queries of the same point in one frame must show in the second. A 2x2 box "target" at the origin,
+// under a parent, on top of a 4x4 "floor" (with a sprite on Default, order 0), and an empty object far
+// to the right.
+struct PointScene {
+    PointScene() {
+        floor = &world.CreateObject("floor").AddComponent<BoxCollider2D>();
+        floor->SetSize({4, 4});
+        floorSprite = &floor->GetGameObject().AddComponent<SpriteRenderer>();
+        parent = &world.CreateObject("parent");
+        target = &world.CreateObject("target", parent).AddComponent<BoxCollider2D>();
+        target->SetSize({2, 2});
+        away = &world.CreateObject("away");
+        away->GetTransform().SetLocalXY({10, 0});
+    }
+
+    std::string Top(Vector2 point, std::uint32_t mask = ObjectLayers::kEverything) {
+        const Collider2D* hit = Physics2D::OverlapPoint(world, point, mask);
+        return hit ? hit->GetGameObject().Name() : "none";
+    }
+
+    World world;
+    BoxCollider2D* floor;
+    SpriteRenderer* floorSprite;
+    GameObject* parent;
+    BoxCollider2D* target;
+    GameObject* away;
+};
+
+enum class Change {
+    Moved,
+    ParentMoved,
+    ParentTurned,
+    Scaled,
+    Resized,
+    Shifted,
+    MovedUnderAnother,
+    Appeared,
+    ColliderAdded,
+    Disabled,
+    Hidden,
+    ColliderDestroyed,
+    ObjectDestroyed,
+    DestroyedAndFreed,
+    LayerChanged,
+    DrawnAbove,
+};
+
+void Apply(Change change, PointScene& s) {
+    Transform& target = s.target->GetTransform();
+    switch (change) {
+        case Change::Moved:
+            return target.SetLocalXY({1.5f, 1.5f});
+        case Change::ParentMoved:
+            return s.parent->GetTransform().SetPosition({5, 0, 0});
+        case Change::ParentTurned:
+            return s.parent->GetTransform().SetLocalRotation(45);
+        case Change::Scaled:
+            return target.SetLocalScale({0.5f, 0.5f});
+        case Change::Resized:
+            return s.target->SetSize({1, 1});
+        case Change::Shifted:
+            return s.target->SetOffset({3, 0});
+        case Change::MovedUnderAnother:
+            return s.target->GetGameObject().SetParent(s.away, false);
+        case Change::Appeared:
+            s.world.CreateObject("new").AddComponent<CircleCollider2D>();
+            return;
+        case Change::ColliderAdded:
+            return s.parent->AddComponent<BoxCollider2D>().SetSize({9, 9});
+        case Change::Disabled:
+            return s.target->SetEnabled(false);
+        case Change::Hidden:
+            return s.parent->SetActive(false);
+        case Change::ColliderDestroyed:
+            return s.world.Destroy(*s.target);
+        case Change::ObjectDestroyed:
+            return s.world.Destroy(*s.parent);
+        case Change::DestroyedAndFreed:
+            // Freed at the end of the frame: asked about after, it must not be reached at all.
+            s.world.Destroy(*s.parent);
+            return s.world.FlushDestroyed();
+        case Change::LayerChanged:
+            return s.target->GetGameObject().SetLayer(7);
+        case Change::DrawnAbove:
+            return s.floorSprite->SetSortingOrder(5);
+    }
+}
+
+TEST(Physics2D, EveryChangeBetweenTwoQueriesOfAPointShows) {
+    struct Case {
+        const char* what;
+        Change change;
+        Vector2 point;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"moved away", Change::Moved, {-0.5f, 0}, "target", "floor"},
+        {"moved in", Change::Moved, {2.3f, 2.3f}, "none", "target"},
+        {"parent moved", Change::ParentMoved, {0, 0}, "target", "floor"},
+        {"parent turned", Change::ParentTurned, {0.9f, 0.9f}, "target", "floor"},
+        {"scaled", Change::Scaled, {0.8f, 0}, "target", "floor"},
+        {"resized", Change::Resized, {0.8f, 0}, "target", "floor"},
+        {"shifted", Change::Shifted, {0, 0}, "target", "floor"},
+        {"moved under another", Change::MovedUnderAnother, {0, 0}, "target", "floor"},
+        {"appeared", Change::Appeared, {0, 0}, "target", "new"},
+        {"collider added", Change::ColliderAdded, {1.5f, 1.5f}, "floor", "parent"},
+        {"disabled", Change::Disabled, {0, 0}, "target", "floor"},
+        {"hidden", Change::Hidden, {0, 0}, "target", "floor"},
+        {"collider destroyed", Change::ColliderDestroyed, {0, 0}, "target", "floor"},
+        {"object destroyed", Change::ObjectDestroyed, {0, 0}, "target", "floor"},
+        {"destroyed and freed", Change::DestroyedAndFreed, {0, 0}, "target", "floor"},
+        {"layer changed", Change::LayerChanged, {0, 0}, "target", "floor"},
+        {"drawn above", Change::DrawnAbove, {0, 0}, "target", "floor"},
+    };
+    for (const Case& c : cases) {
+        PointScene scene;
+        const std::uint32_t mask = ObjectLayers::MaskOf(0);  // what a layer change takes the target out of
+        EXPECT_EQ(scene.Top(c.point, mask), c.before) << c.what;
+        EXPECT_EQ(scene.Top(c.point, mask), c.before) << c.what << ", asked again";
+        Apply(c.change, scene);
+        EXPECT_EQ(scene.Top(c.point, mask), c.after) << c.what;
+    }
+}
+
+TEST(Physics2D, AColliderEnabledAgainIsFoundAgainAndOtherPointsAreTheirOwn) {
+    PointScene scene;
+    EXPECT_EQ(scene.Top({0, 0}), "target");
+    scene.target->SetEnabled(false);
+    EXPECT_EQ(scene.Top({0, 0}), "floor");
+    scene.target->SetEnabled(true);
+    EXPECT_EQ(scene.Top({0, 0}), "target");
+    EXPECT_EQ(scene.Top({1.5f, 1.5f}), "floor");
+    EXPECT_EQ(scene.Top({9, 9}), "none");
+    EXPECT_EQ(scene.Top({0, 0}), "target");
+    // A point first asked about after a move sees the move too.
+    scene.target->GetTransform().SetLocalXY({5, 0});
+    EXPECT_EQ(scene.Top({5, 0}), "target");
+    EXPECT_EQ(scene.Top({0, 0}), "floor");
+}
+
+// An animator's pose is written only when something reads its parts, but a query after the pose was
+// played must find the part where the pose put it.
+TEST(Physics2D, APosePlayedMovesThePartForTheNextQuery) {
+    PointScene scene;
+    auto controller = std::make_shared<AnimatorController>();
+    AnimationClip slide("slide", 1, false);
+    AnimationTrack track;
+    track.path = "target";
+    track.property = AnimatedProperty::Position;
+    track.keys = {{0, {0, 0, 0}, Ease::Linear, 0}, {1, {10, 0, 0}, Ease::Linear, 0}};
+    slide.AddTrack(std::move(track));
+    controller->AddClip(std::move(slide));
+    controller->SetDefault("slide");
+    scene.parent->AddComponent<Animator>(controller);
+    AnimatorSystem system(scene.world);
+    Time time;
+
+    EXPECT_EQ(scene.Top({0, 0}), "target");
+    time.BeginFrame(0.5);
+    system.Tick(time);  // the target stands at x 5 now, written when read
+    EXPECT_EQ(scene.Top({0, 0}), "floor");
+    EXPECT_EQ(scene.Top({5, 0}), "target");
+}
+
+// Layers asked about later for the same point join the ones found before in tree order, which breaks
+// ties between equal draw orders (the later object on top).
+TEST(Physics2D, LayersAskedLaterKeepTreeOrder) {
+    World world;
+    for (const char* name : {"a", "b", "c", "d"}) world.CreateObject(name).AddComponent<BoxCollider2D>();
+    world.FindObject("b")->SetLayer(7);
+    world.FindObject("d")->SetLayer(7);
+    EXPECT_EQ(Names(Physics2D::OverlapPointAll(world, {0, 0}, ObjectLayers::MaskOf(7))), "d b");
+    EXPECT_EQ(Names(Physics2D::OverlapPointAll(world, {0, 0}, ObjectLayers::MaskOf(0))), "c a");
+    EXPECT_EQ(Names(Physics2D::OverlapPointAll(world, {0, 0})), "d c b a");
+    EXPECT_EQ(Physics2D::OverlapPoint(world, {0, 0})->GetGameObject().Name(), "d");
 }
 
 }  // namespace

@@ -87,20 +87,59 @@ void InterfaceModule::HideBackdrop() {
     if (Backdrop* b = backdrop.Get()) b->Hide();
 }
 
+GameObject* InterfaceModule::TakeTapEffect() {
+    while (!_freeTapEffects.empty()) {
+        GameObject* effect = _freeTapEffects.back().Get();
+        _freeTapEffects.pop_back();
+        if (effect == nullptr || effect->IsDestroyed() || effect->Parent() != &GetGameObject()) continue;
+        // In front of every mark still showing, as a new one would be drawn. Left where it is otherwise:
+        // moving an object makes the world sort its lists of components by type again.
+        const std::size_t at = effect->SiblingIndex();
+        const bool behindShown =
+            std::any_of(_tapEffects.begin(), _tapEffects.end(), [&](const Handle<GameObject>& h) {
+                const GameObject* other = h.Get();
+                return other != nullptr && other != effect && other->ActiveSelf() &&
+                       other->Parent() == effect->Parent() && other->SiblingIndex() > at;
+            });
+        if (behindShown) effect->SetSiblingIndex(GetGameObject().ChildCount() - 1);
+        effect->GetTransform().SetLocalScale(_tapEffectScale);
+        effect->GetTransform().SetLocalRotation(_tapEffectRotation);
+        effect->SetActive(true);
+        return effect;
+    }
+    GameObject* effect = LevelLoader::Instantiate(GetWorld(), tapEffect, &GetGameObject());
+    if (effect != nullptr) {
+        std::erase_if(_tapEffects, [](const Handle<GameObject>& h) { return !h.Valid(); });
+        _tapEffects.emplace_back(*effect);
+        _tapEffectScale = effect->GetTransform().LocalScale();
+        _tapEffectRotation = effect->GetTransform().LocalRotation();
+    }
+    return effect;
+}
+
 void InterfaceModule::SpawnTapEffect(const Finger& finger) {
     if (tapEffect.empty() || _referenceModule == nullptr) return;
     Camera* camera = _referenceModule->mainCamera.Get();
     if (camera == nullptr) return;
     const Vector2 point = camera->ScreenToWorldPoint(finger.screenPosition);
-    GameObject* effect = LevelLoader::Instantiate(GetWorld(), tapEffect, &GetGameObject());
+    GameObject* effect = TakeTapEffect();
     if (effect == nullptr) return;
     effect->GetTransform().SetPosition(Vector3(point.x, point.y, 0.0f));
     Handle<GameObject> handle(*effect);
+    Handle<InterfaceModule> self(*this);
     Scheduler& scheduler = Engine::Current().GetScheduler();
     scheduler.SetCosmetic(scheduler.After(
         TapEffectSeconds,
-        [handle] {
-            if (GameObject* object = handle.Get()) object->GetWorld().Destroy(*object);
+        [handle, self] {
+            GameObject* object = handle.Get();
+            if (object == nullptr || object->IsDestroyed()) return;
+            InterfaceModule* module = self.Get();
+            if (module == nullptr || module->IsDestroyed()) {
+                object->GetWorld().Destroy(*object);
+                return;
+            }
+            object->SetActive(false);
+            module->_freeTapEffects.push_back(handle);
         },
         TimeKind::Game, "tap_effect", effect->Life()));
 }

@@ -7,6 +7,7 @@
 #include "engine/Component.hpp"
 #include "engine/Handle.hpp"
 #include "engine/Subscription.hpp"
+#include "engine/Vector2.hpp"
 #include "game/core/IModule.hpp"
 #include "game/interface/windows/InterfaceWindow.hpp"
 #include "game/world/IWindows.hpp"
@@ -86,8 +87,18 @@ public:
     static void ReportMissing(std::string_view windowName);
 
 private:
+    // A tap mark taken from the ones whose time is up, or made from the template.
+    GameObject* TakeTapEffect();
+
     std::vector<Handle<InterfaceWindow>> _activeWindows;
     Subscription _taps;
+    // Every mark made, and those whose second is over, hidden, for the next taps: a player taps every
+    // moment, and a new mark each time was a whole object made and destroyed.
+    std::vector<Handle<GameObject>> _tapEffects;
+    std::vector<Handle<GameObject>> _freeTapEffects;
+    // The template's own scale and turn, which a mark's animation leaves changed.
+    Vector2 _tapEffectScale = Vector2::One();
+    float _tapEffectRotation = 0.0f;
 };
 
 }  // namespace pv

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/Engine.hpp"
@@ -208,17 +209,47 @@ TEST_F(WindowStackTest, AWindowTheLevelLacksGivesOneClearLineAndNothingOpens) {
 }
 
 TEST_F(WindowStackTest, EveryTapLeavesAMarkThatGoesASecondLater) {
-    auto marks = [&] {
-        int n = 0;
-        const GameObject& root = Module()->GetGameObject();
-        for (std::size_t i = 0; i < root.ChildCount(); ++i)
-            if (!root.Child(i).IsDestroyed() && root.Child(i).Name() == "tap_effect") ++n;
-        return n;
+    const GameObject& root = Module()->GetGameObject();
+    // The marks there are, in the order they are drawn, or only those showing.
+    auto marks = [&](bool showing) {
+        std::vector<const GameObject*> out;
+        for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+            const GameObject& child = root.Child(i);
+            if (!child.IsDestroyed() && child.Name() == "tap_effect" && (!showing || child.ActiveSelf()))
+                out.push_back(&child);
+        }
+        return out;
     };
-    TapAt(Vector2(300.0f, 400.0f));
-    EXPECT_EQ(marks(), 1);
+    const Vector2 left(300.0f, 400.0f), right(600.0f, 1200.0f);
+    TapAt(left);
+    ASSERT_EQ(marks(true).size(), 1u);
+    const GameObject* first = marks(true)[0];
+    const Vector2 leftMark = first->GetTransform().Position().XY();
+    const Vector2 grown = first->GetTransform().LocalScale();
     Run(1.1);
-    EXPECT_EQ(marks(), 0);
+    EXPECT_TRUE(marks(true).empty());
+
+    // The next tap's mark is the same object, where that finger was, its animation from the start.
+    TapAt(right);
+    EXPECT_EQ(marks(false), std::vector<const GameObject*>{first});
+    EXPECT_EQ(marks(true).size(), 1u);
+    const Vector2 rightMark = first->GetTransform().Position().XY();
+    EXPECT_GT(std::fabs(rightMark.x - leftMark.x), 0.5f);
+    EXPECT_FLOAT_EQ(first->GetTransform().LocalScale().x, grown.x);
+    Run(1.1);
+
+    // A tap while a mark shows gets a mark of its own, drawn over it, even when it is the older one.
+    TapAt(left);
+    TapAt(right);
+    ASSERT_EQ(marks(true).size(), 2u);
+    EXPECT_NEAR(marks(true).back()->GetTransform().Position().x, rightMark.x, 1e-4f);
+    Run(1.1);
+    TapAt(left);
+    TapAt(right);
+    EXPECT_EQ(marks(false).size(), 2u);
+    ASSERT_EQ(marks(true).size(), 2u);
+    EXPECT_NEAR(marks(true).front()->GetTransform().Position().x, leftMark.x, 1e-4f);
+    EXPECT_NEAR(marks(true).back()->GetTransform().Position().x, rightMark.x, 1e-4f);
 }
 
 TEST(LoadingScreenTest, TheCoverStaysAtLeastTwoSecondsFromLaunch) {
