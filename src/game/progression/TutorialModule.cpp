@@ -19,6 +19,7 @@
 #include "engine/TweenManager.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/windows/AdvertPlaceholder.hpp"
+#include "game/interface/windows/LoadingScreen.hpp"
 #include "game/interface/windows/RatingCard.hpp"
 #include "game/progression/FirstMission.hpp"
 #include "game/services/SDKManager.hpp"
@@ -57,6 +58,8 @@ void TutorialModule::Initialize() {
         _adverts.emplace_back(*advert);
     for (RatingCard* card : GetWorld().FindAllObjectsOfType<RatingCard>(true))
         _ratingCards.emplace_back(*card);
+    const std::vector<LoadingScreen*> loading = GetWorld().FindAllObjectsOfType<LoadingScreen>(true);
+    _loadingScreen = loading.empty() ? Handle<LoadingScreen>() : Handle<LoadingScreen>(*loading.front());
     for (Camera* camera : GetWorld().FindAllObjectsOfType<Camera>(true))
         if (camera != ftuxScrollCamera.Get() &&
             camera->CullingMask() == ObjectLayers::MaskOf(_ftuxObjectLayer))
@@ -110,6 +113,11 @@ bool TutorialModule::IsCoveredBySdk() const {
     for (const Handle<RatingCard>& card : _ratingCards)
         if (card && card->IsShowing()) return true;
     return false;
+}
+
+bool TutorialModule::IsLoadingScreenShowing() const {
+    const LoadingScreen* loading = _loadingScreen.Get();
+    return loading != nullptr && loading->IsShowing();
 }
 
 void TutorialModule::Update(float) {

@@ -18,6 +18,7 @@ namespace pv {
 
 class ActionButton;
 class AdvertPlaceholder;
+class LoadingScreen;
 class RatingCard;
 class Camera;
 class Collider2D;
@@ -85,6 +86,9 @@ public:
     bool IsHoldingTaps() const;
     // The step being run, or null.
     TutorialStep* CurrentStep() const { return _current; }
+    // The launch's loading screen is up or still sliding away: a panel or a hand shown now would show
+    // over it.
+    bool IsLoadingScreenShowing() const;
 
     Task SetHandWithDescription(std::string text, GameObject& button, Until until,
                                 bool enableFullscreenShadow, bool compactDescription, bool isScrollable);
@@ -130,6 +134,7 @@ private:
     std::vector<Handle<GameObject>> _hands;
     std::vector<Handle<AdvertPlaceholder>> _adverts;
     std::vector<Handle<RatingCard>> _ratingCards;
+    Handle<LoadingScreen> _loadingScreen;
     // The camera of the "Ftux" layer.
     Handle<Camera> _ftuxCamera;
     TutorialStep* _current = nullptr;

@@ -17,6 +17,7 @@
 #include "game/core/SaveModule.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
+#include "game/interface/windows/LoadingScreen.hpp"
 #include "game/interface/windows/RankUpWindow.hpp"
 #include "game/interface/windows/RatingCard.hpp"
 #include "game/progression/CoreLoop.hpp"
@@ -216,6 +217,28 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheTenStepsByTheHandAndResumesAfterEa
         EXPECT_EQ(seenShadow[key], expected.shadow) << key;
     }
     EXPECT_TRUE(seenText.find("first_mission") == seenText.end());
+}
+
+// The loading screen stays up for two seconds and then slides away; a panel or a hand shown meanwhile
+// would show over it. On a fresh save they wait for its end, and come as soon as it has gone.
+TEST_F(TutorialTest, TheFirstPanelAndItsHandWaitUntilTheLoadingScreenHasGone) {
+    game->Boot();
+    const LoadingScreen* loading = Windows().loadingScreen.Get();
+    ASSERT_NE(loading, nullptr);
+    double gone = -1;
+    while (Now() < 10 && !(Tutorial().IsVisible() && HandsShown() > 0)) {
+        Step(0.05);
+        if (loading->IsShowing()) {
+            ASSERT_FALSE(Tutorial().IsVisible()) << "the panel over the loading screen at " << Now() << " s";
+            ASSERT_EQ(HandsShown(), 0) << "a hand over the loading screen at " << Now() << " s";
+        } else if (gone < 0) {
+            gone = Now();
+        }
+    }
+    ASSERT_GE(gone, LoadingScreen::MinimumSeconds) << "the loading screen went before its time";
+    ASSERT_TRUE(Tutorial().IsVisible());
+    EXPECT_EQ(Tutorial().CurrentText(), kPanels.at("stage_purchase").text);
+    EXPECT_LE(Now() - gone, 0.1) << "the first panel came late";
 }
 
 // A save with these steps done, booted until the tutorial has taken its first look.
