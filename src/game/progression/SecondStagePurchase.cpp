@@ -32,11 +32,13 @@ Task SecondStagePurchase::HandleStep() {
                 co_await wait;
             }
         }
-        // Until bought, or until the coins fall short again (spent elsewhere): then it waits anew.
+        // Until bought, or until the coins fall short again (spent elsewhere): then it waits anew. The
+        // glide leaves the stage's sign where the top panel would cover it: the panel goes low.
         {
             auto next = Tutorial().SetHandWithDescription(
                 Text, *purchaseButton,
-                [stage, unlocked] { return unlocked() || !stage->CanUnlockForCoins(); }, true, false, true);
+                [stage, unlocked] { return unlocked() || !stage->CanUnlockForCoins(); }, true, false, true,
+                TutorialModule::PanelPlace::Low);
             co_await std::move(next);
         }
     }

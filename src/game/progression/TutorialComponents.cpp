@@ -38,18 +38,20 @@ using F = WorldFields;
 using K = LevelSchema::Kind;
 
 void BuildTutorialModule(GameObject& object, const json& spec, BuildContext& ctx) {
-    prefab::CheckKnownFields(
-        spec, {"ftuxContainer",      "descriptionContainer", "description",        "compactDescription",
-               "closeButton",        "ftuxCollider",         "handPrefab",         "birdShadow",
-               "fullscreenShadow",   "scrollCamera",         "ftuxScrollCamera",   "stagePurchaseStep",
-               "coreLoop",           "receptionUpgrade",     "nestsUpgrade",       "schoolUpgrade",
-               "drawNewBird",        "purchaseStageManager", "secondNestPurchase", "firstMission",
-               "secondStagePurchase"},
-        object, ctx);
+    prefab::CheckKnownFields(spec, {"ftuxContainer",      "descriptionContainer", "description",
+                                    "compactDescription", "closeButton",          "ftuxCollider",
+                                    "handPrefab",         "birdShadow",           "fullscreenShadow",
+                                    "scrollCamera",       "ftuxScrollCamera",     "stagePurchaseStep",
+                                    "coreLoop",           "receptionUpgrade",     "nestsUpgrade",
+                                    "schoolUpgrade",      "drawNewBird",          "purchaseStageManager",
+                                    "secondNestPurchase", "firstMission",         "secondStagePurchase",
+                                    "lowPanelAnchor"},
+                             object, ctx);
     TutorialModule& m = object.AddComponent<TutorialModule>();
     using T = TutorialModule;
     F::Ref(object, spec, "ftuxContainer", ctx, m, &T::ftuxContainer, true);
     F::Ref(object, spec, "descriptionContainer", ctx, m, &T::descriptionContainer, true);
+    F::Ref(object, spec, "lowPanelAnchor", ctx, m, &T::lowPanelAnchor);
     F::Ref(object, spec, "description", ctx, m, &T::description, true);
     F::Ref(object, spec, "compactDescription", ctx, m, &T::compactDescription, true);
     F::Ref(object, spec, "closeButton", ctx, m, &T::closeButton, true);
@@ -164,6 +166,7 @@ std::vector<LevelSchema::Field> StepFields(std::vector<LevelSchema::Field> field
 void RegisterTutorialComponents() {
     LevelSchema::Register("TutorialModule", {{"ftuxContainer", K::Reference},
                                              {"descriptionContainer", K::Reference},
+                                             {"lowPanelAnchor", K::Reference, "", false},
                                              {"description", K::Reference, "TextRenderer"},
                                              {"compactDescription", K::Reference, "TextRenderer"},
                                              {"closeButton", K::Reference, "ActionButton"},

@@ -19,6 +19,7 @@
 #include "engine/TweenManager.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/windows/AdvertPlaceholder.hpp"
+#include "game/interface/windows/LoadingScreen.hpp"
 #include "game/interface/windows/RatingCard.hpp"
 #include "game/progression/FirstMission.hpp"
 #include "game/services/SDKManager.hpp"
@@ -46,7 +47,11 @@ void TutorialModule::Initialize() {
     if (_steps.size() != 10)
         Log::Error("[Tutorial] The level names " + std::to_string(_steps.size()) +
                    " of the ten tutorial steps; the missing ones never run");
-    if (GameObject* panel = descriptionContainer.Get()) panel->SetActive(false);
+    if (GameObject* panel = descriptionContainer.Get()) {
+        panel->SetActive(false);
+        if (!_topPanelAnchor && panel->Parent() != nullptr)
+            _topPanelAnchor = Handle<GameObject>(*panel->Parent());
+    }
     if (SpriteRenderer* shadow = fullscreenShadow.Get()) shadow->GetGameObject().SetActive(false);
     if (Collider2D* collider = ftuxCollider.Get()) collider->SetEnabled(false);
     if (GameObject* shadow = birdShadow.Get()) shadow->SetActive(false);
@@ -57,6 +62,8 @@ void TutorialModule::Initialize() {
         _adverts.emplace_back(*advert);
     for (RatingCard* card : GetWorld().FindAllObjectsOfType<RatingCard>(true))
         _ratingCards.emplace_back(*card);
+    const std::vector<LoadingScreen*> loading = GetWorld().FindAllObjectsOfType<LoadingScreen>(true);
+    _loadingScreen = loading.empty() ? Handle<LoadingScreen>() : Handle<LoadingScreen>(*loading.front());
     for (Camera* camera : GetWorld().FindAllObjectsOfType<Camera>(true))
         if (camera != ftuxScrollCamera.Get() &&
             camera->CullingMask() == ObjectLayers::MaskOf(_ftuxObjectLayer))
@@ -112,6 +119,11 @@ bool TutorialModule::IsCoveredBySdk() const {
     return false;
 }
 
+bool TutorialModule::IsLoadingScreenShowing() const {
+    const LoadingScreen* loading = _loadingScreen.Get();
+    return loading != nullptr && loading->IsShowing();
+}
+
 void TutorialModule::Update(float) {
     // An advert or the store's rating prompt takes the whole screen and every tap: the overlay, its
     // shadow and collider step back behind it until it is gone.
@@ -134,14 +146,15 @@ TutorialModule::Until TutorialModule::Share(Until until) {
 }
 
 Task TutorialModule::SetHandWithDescription(std::string text, GameObject& button, Until until,
-                                            bool enableFullscreenShadow, bool compact, bool isScrollable) {
+                                            bool enableFullscreenShadow, bool compact, bool isScrollable,
+                                            PanelPlace place) {
     until = Share(std::move(until));
     Handle<GameObject> target(button);
     const Lift lift = LiftOnto(button, isScrollable);
     if (isScrollable) Update(0);
     Engine::Current().Tasks().Start(SetHand(button, until), Life());
     {
-        auto next = SetDescription(std::move(text), until, true, enableFullscreenShadow, compact);
+        auto next = SetDescription(std::move(text), until, true, enableFullscreenShadow, compact, place);
         co_await std::move(next);
     }
     if (target) Restore(lift);
@@ -240,7 +253,7 @@ void TutorialModule::FadeShadow(float alpha) {
 }
 
 Task TutorialModule::SetDescription(std::string text, Until until, bool enableTapCollider,
-                                    bool enableFullscreenShadow, bool compact) {
+                                    bool enableFullscreenShadow, bool compact, PanelPlace place) {
     until = Share(std::move(until));
     if (SpriteRenderer* shadow = fullscreenShadow.Get()) {
         if (enableFullscreenShadow) {
@@ -256,7 +269,7 @@ Task TutorialModule::SetDescription(std::string text, Until until, bool enableTa
     if (GameObject* shadow = birdShadow.Get()) shadow->SetActive(!enableFullscreenShadow);
     if (ActionButton* button = closeButton.Get()) button->GetGameObject().SetActive(false);
     if (Collider2D* collider = ftuxCollider.Get()) collider->SetEnabled(enableTapCollider);
-    OpenDescriptionContainer(text, compact);
+    OpenDescriptionContainer(text, compact, place);
     {
         auto wait = WaitUntil(until);
         co_await wait;
@@ -329,7 +342,7 @@ std::string TutorialModule::BreakLines(const std::string& text, std::size_t leng
     return out;
 }
 
-void TutorialModule::OpenDescriptionContainer(const std::string& content, bool compact) {
+void TutorialModule::OpenDescriptionContainer(const std::string& content, bool compact, PanelPlace place) {
     _currentText = content;
     if (TextRenderer* full = description.Get()) {
         full->SetText(BreakLines(content, FullLineLength));
@@ -342,6 +355,9 @@ void TutorialModule::OpenDescriptionContainer(const std::string& content, bool c
     GameObject* panel = descriptionContainer.Get();
     _panelShown = true;
     if (panel == nullptr) return;
+    GameObject* anchor =
+        place == PanelPlace::Low && lowPanelAnchor ? lowPanelAnchor.Get() : _topPanelAnchor.Get();
+    if (anchor != nullptr && panel->Parent() != anchor) panel->SetParent(anchor, false);
     Vector3 at = panel->GetTransform().LocalPosition();
     at.y = PanelHiddenY;
     panel->GetTransform().SetLocalPosition(at);

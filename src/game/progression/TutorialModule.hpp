@@ -18,6 +18,7 @@ namespace pv {
 
 class ActionButton;
 class AdvertPlaceholder;
+class LoadingScreen;
 class RatingCard;
 class Camera;
 class Collider2D;
@@ -33,6 +34,9 @@ class TextRenderer;
 class TutorialModule : public Component, public IModule, public IInitializableModule, public ITutorialPanel {
 public:
     using Until = TutorialStep::Until;
+    // Where the description panel shows: at the top, or low on the screen when what the hand points at
+    // and what names it sit where the top panel would cover them.
+    enum class PanelPlace { Top, Low };
 
     static constexpr const char* FtuxSpritesLayer = "MainOverlay";
     static constexpr float PanelHiddenY = -15.0f;
@@ -45,6 +49,8 @@ public:
     // Level data.
     Handle<GameObject> ftuxContainer;
     Handle<GameObject> descriptionContainer;
+    // The low place's anchor; without one the panel always shows at the top.
+    Handle<GameObject> lowPanelAnchor;
     Handle<TextRenderer> description;
     Handle<TextRenderer> compactDescription;
     Handle<ActionButton> closeButton;
@@ -85,14 +91,18 @@ public:
     bool IsHoldingTaps() const;
     // The step being run, or null.
     TutorialStep* CurrentStep() const { return _current; }
+    // The launch's loading screen is up or still sliding away: a panel or a hand shown now would show
+    // over it.
+    bool IsLoadingScreenShowing() const;
 
     Task SetHandWithDescription(std::string text, GameObject& button, Until until,
-                                bool enableFullscreenShadow, bool compactDescription, bool isScrollable);
+                                bool enableFullscreenShadow, bool compactDescription, bool isScrollable,
+                                PanelPlace place = PanelPlace::Top);
     Task SetHandWithDescription(std::string text, Vector3 position, Until until, bool enableFullscreenShadow);
     Task SetHand(GameObject& button, Until until);
     Task SetHand(Vector3 position, Until until);
     Task SetDescription(std::string text, Until until, bool enableTapCollider, bool enableFullscreenShadow,
-                        bool compact);
+                        bool compact, PanelPlace place = PanelPlace::Top);
 
     // The layers the object had; it and its children are now on the overlay.
     std::pair<std::string, int> SetFtuxLayer(GameObject& object, bool isScrollable);
@@ -102,7 +112,8 @@ public:
     // sorting layer.
     static void SetLayer(GameObject& object, const std::string& spriteLayer, int objectLayer);
 
-    void OpenDescriptionContainer(const std::string& content, bool compact);
+    void OpenDescriptionContainer(const std::string& content, bool compact,
+                                  PanelPlace place = PanelPlace::Top);
     void CloseDescriptionContainer();
 
     // The panel text broken into lines of at most about `length` characters, at spaces.
@@ -130,6 +141,9 @@ private:
     std::vector<Handle<GameObject>> _hands;
     std::vector<Handle<AdvertPlaceholder>> _adverts;
     std::vector<Handle<RatingCard>> _ratingCards;
+    Handle<LoadingScreen> _loadingScreen;
+    // The panel's parent in the level: its top place.
+    Handle<GameObject> _topPanelAnchor;
     // The camera of the "Ftux" layer.
     Handle<Camera> _ftuxCamera;
     TutorialStep* _current = nullptr;

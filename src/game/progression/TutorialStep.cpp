@@ -63,6 +63,11 @@ Task TutorialStep::Run(TutorialModule& tutorial) {
         TutorialProgress::OnStepCompleted().Invoke();
         co_return;
     }
+    // Nothing of a step may show over the loading screen: it begins once that has gone.
+    {
+        auto wait = WaitUntil([&tutorial] { return !tutorial.IsLoadingScreenShowing(); });
+        co_await wait;
+    }
     {
         auto next = HandleStep();
         co_await std::move(next);

@@ -12,11 +12,15 @@
 #include "engine/Collider2D.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/PointerDispatcher.hpp"
+#include "engine/Rect.hpp"
 #include "engine/SpriteRenderer.hpp"
+#include "engine/TextRenderer.hpp"
 #include "engine/World.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/economy/ExperienceModule.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
 #include "game/interface/windows/InterfaceModule.hpp"
+#include "game/interface/windows/LoadingScreen.hpp"
 #include "game/interface/windows/RankUpWindow.hpp"
 #include "game/interface/windows/RatingCard.hpp"
 #include "game/progression/CoreLoop.hpp"
@@ -72,23 +76,50 @@ protected:
         return *object->GetComponent<TutorialModule>();
     }
 
-    // Where a player sees the tutorial's hand point: the tip of its drawn sprite, through the camera that
-    // shows its layer (the last drawn first), on screen.
+    // The camera a player sees the object through: of those that show its layer, the last drawn.
+    const Camera* ShowingCamera(const GameObject& object) {
+        const Camera* best = nullptr;
+        for (Camera* camera : game->GetEngine().GetWorld().FindAllObjectsOfType<Camera>(false))
+            if (camera->IsLive() && ObjectLayers::InMask(object.Layer(), camera->CullingMask()) &&
+                (best == nullptr || camera->Depth() > best->Depth()))
+                best = camera;
+        return best;
+    }
+
+    // Where a player sees the tutorial's hand point: the tip of its drawn sprite, on screen.
     std::optional<Vector2> HandOnScreen() {
         Engine& engine = game->GetEngine();
         for (SpriteRenderer* sprite : engine.GetWorld().FindAllObjectsOfType<SpriteRenderer>(false)) {
             GameObject* hand = sprite->GetGameObject().Parent();
             if (hand == nullptr || hand->Name() != "Tutorial Hand" || !sprite->Enabled()) continue;
-            const Camera* best = nullptr;
-            for (Camera* camera : engine.GetWorld().FindAllObjectsOfType<Camera>(false))
-                if (camera->IsLive() && ObjectLayers::InMask(hand->Layer(), camera->CullingMask()) &&
-                    (best == nullptr || camera->Depth() > best->Depth()))
-                    best = camera;
-            if (best == nullptr) continue;
+            const Camera* camera = ShowingCamera(*hand);
+            if (camera == nullptr) continue;
             const Vector3 tip = hand->GetTransform().Position();
-            return best->WorldToScreenPoint({tip.x, tip.y}, engine.GetScreen());
+            return camera->WorldToScreenPoint({tip.x, tip.y}, engine.GetScreen());
         }
         return std::nullopt;
+    }
+
+    // Where a player sees a box of the object's local space, on screen (pixels, origin top left).
+    Rect OnScreen(const GameObject& object, Vector2 lo, Vector2 hi) {
+        const Camera* camera = ShowingCamera(object);
+        if (camera == nullptr) {
+            ADD_FAILURE() << "no camera shows " << object.Name();
+            return {};
+        }
+        Vector2 min(1e9f, 1e9f), max(-1e9f, -1e9f);
+        for (Vector2 corner : {lo, hi, Vector2{lo.x, hi.y}, Vector2{hi.x, lo.y}}) {
+            const Vector2 p = camera->WorldToScreenPoint(object.GetTransform().TransformPoint(corner),
+                                                         game->GetEngine().GetScreen());
+            min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+            max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+        }
+        return Rect::MinMax(min, max);
+    }
+    Rect OnScreen(const SpriteRenderer& sprite) {
+        Vector2 corners[4];
+        sprite.LocalCorners(corners);
+        return OnScreen(sprite.GetGameObject(), corners[0], corners[2]);
     }
 
     int HandsShown() {
@@ -218,6 +249,28 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheTenStepsByTheHandAndResumesAfterEa
     EXPECT_TRUE(seenText.find("first_mission") == seenText.end());
 }
 
+// The loading screen stays up for two seconds and then slides away; a panel or a hand shown meanwhile
+// would show over it. On a fresh save they wait for its end, and come as soon as it has gone.
+TEST_F(TutorialTest, TheFirstPanelAndItsHandWaitUntilTheLoadingScreenHasGone) {
+    game->Boot();
+    const LoadingScreen* loading = Windows().loadingScreen.Get();
+    ASSERT_NE(loading, nullptr);
+    double gone = -1;
+    while (Now() < 10 && !(Tutorial().IsVisible() && HandsShown() > 0)) {
+        Step(0.05);
+        if (loading->IsShowing()) {
+            ASSERT_FALSE(Tutorial().IsVisible()) << "the panel over the loading screen at " << Now() << " s";
+            ASSERT_EQ(HandsShown(), 0) << "a hand over the loading screen at " << Now() << " s";
+        } else if (gone < 0) {
+            gone = Now();
+        }
+    }
+    ASSERT_GE(gone, LoadingScreen::MinimumSeconds) << "the loading screen went before its time";
+    ASSERT_TRUE(Tutorial().IsVisible());
+    EXPECT_EQ(Tutorial().CurrentText(), kPanels.at("stage_purchase").text);
+    EXPECT_LE(Now() - gone, 0.1) << "the first panel came late";
+}
+
 // A save with these steps done, booted until the tutorial has taken its first look.
 class TutorialEdgeTest : public TutorialTest {
 protected:
@@ -250,6 +303,69 @@ TEST_F(TutorialEdgeTest, WithEveryStepSavedNothingRunsAndNothingIsReported) {
                     .y,
                 -8.6f, 1e-4f)
         << "the bottom bar stays where the level put it";
+}
+
+// The last step glides the column up to the second stage and points at its price. Its panel must leave
+// the stage's sign (its name and lock) and the hand in sight, on a phone and on a 4:3 tablet, and the
+// hand must still reach the price.
+TEST_F(TutorialEdgeTest, TheSecondStagesPanelLeavesItsSignAndTheHandInSight) {
+    for (const Screen screen : {Screen{720, 1280, 320.0f}, Screen{1536, 2048, 264.0f}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        game.reset();
+        fs = MemoryFileSystem();
+        game = std::make_unique<GameHarness>(fs);
+        game->GetEngine().GetScreen() = screen;
+        game->Boot();
+        for (auto key = kSteps.begin(); key + 1 != kSteps.end(); ++key)
+            SaveModule::SaveGlobalValue<bool>(*key + "_is_completed", true);
+        // The first stage bought and its bird drawn, as the first steps left them.
+        stage(0).SetIsUnlocked(true);
+        desk().UnlockedBirds().push_back(LevelLoader::BirdKinds().front());
+        Run(1.5, 0.1);  // the ranks' thresholds are in
+        Stage& second = stage(1);
+        for (int rank = 0; rank < 10 && Ranks().Rank() < second.BalanceParams().unlockRank; ++rank) {
+            Ranks().AddExperience(Ranks().CurrentRankThreshold() - Ranks().Experience());
+            Ranks().RankUp();
+        }
+        Afford(second.BalanceParams().coinsPrice * 2);
+        ASSERT_GE(RunUntil([&] { return Tutorial().IsVisible(); }, 10, 0.05), 0);
+        ASSERT_EQ(Current(), "second_stage_purchase");
+        Run(0.5, 0.05);  // the panel has slid in, the shadow is up
+
+        const Rect panel =
+            OnScreen(*Tutorial().descriptionContainer->FindChild("Full")->GetComponent<SpriteRenderer>());
+        const Rect screenBox(0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height));
+        ASSERT_TRUE(screenBox.Overlaps(panel)) << "the panel is off the screen";
+        const GameObject& label = *second.GetGameObject().FindChild("Locked/Label");
+        const float size = label.GetComponent<TextRenderer>()->FontSize();
+        const struct {
+            const char* what;
+            Rect box;
+        } seen[] = {
+            {"the stage's name", OnScreen(label, {-1.5f, -size * 0.6f}, {1.5f, size * 0.6f})},
+            {"the lock",
+             OnScreen(*second.GetGameObject().FindChild("Locked/Lock")->GetComponent<SpriteRenderer>())},
+            {"the price", OnScreen(*second.GetGameObject()
+                                        .FindChild("Locked/Coins Button")
+                                        ->GetComponentInChildren<SpriteRenderer>())},
+        };
+        for (const auto& part : seen) {
+            EXPECT_TRUE(screenBox.Contains({part.box.x, part.box.y}) &&
+                        screenBox.Contains({part.box.XMax(), part.box.YMax()}))
+                << part.what << " is off the screen";
+            EXPECT_FALSE(panel.Overlaps(part.box)) << "the panel covers " << part.what;
+        }
+        GameObject* hand = Tutorial().Hands().empty() ? nullptr : Tutorial().Hands().front();
+        ASSERT_NE(hand, nullptr);
+        EXPECT_FALSE(panel.Overlaps(OnScreen(*hand->GetComponentInChildren<SpriteRenderer>())))
+            << "the panel covers the hand";
+
+        const std::optional<Vector2> tip = HandOnScreen();
+        ASSERT_TRUE(tip.has_value());
+        TapAt(*tip);
+        Run(0.5, 0.05);
+        EXPECT_TRUE(second.IsUnlocked()) << "the hand's tap missed the price";
+    }
 }
 
 // Each case: the steps a save holds as done, and the step that runs first.

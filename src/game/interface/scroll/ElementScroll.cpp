@@ -9,6 +9,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Input.hpp"
 #include "engine/Physics2D.hpp"
+#include "engine/SpriteMask.hpp"
 #include "engine/Transform.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/interface/scroll/FingerWorldExtensions.hpp"
@@ -33,6 +34,17 @@ Camera* ElementScroll::MainCamera() const {
 // A list in a closed window keeps its subscriptions; it must neither move nor restart the fingers
 // that another scroll is measuring.
 bool ElementScroll::Hears() const { return GetGameObject().ActiveInHierarchy() && MainCamera() != nullptr; }
+
+bool ElementScroll::InViewport(Vector2 world) const {
+    const SpriteMask* mask = viewport.Get();
+    if (mask == nullptr) return true;
+    const Vector2 local = mask->GetTransform().InverseTransformPoint(world);
+    Vector2 corners[4];
+    mask->LocalCorners(corners);
+    const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    return local.x >= minX && local.x <= maxX && local.y >= minY && local.y <= maxY;
+}
 
 float ElementScroll::AxisPosition() const { return On(GetTransform().LocalPosition().XY()); }
 
@@ -62,7 +74,7 @@ void ElementScroll::OnFingerDown(const Finger& finger) {
     const Collider2D* hit = Physics2D::OverlapPoint(GetWorld(), start);
     if (hit == nullptr) return;
     const BoxCollider2D* own = self.GetComponent<BoxCollider2D>();
-    if (own == nullptr || !own->Enabled() || !own->Bounds().Contains(start)) return;
+    if (own == nullptr || !own->Enabled() || !own->Bounds().Contains(start) || !InViewport(start)) return;
     const bool behind =
         hit->GetGameObject().GetTransform().LocalPosition().z > GetTransform().LocalPosition().z;
     if (hit != static_cast<const Collider2D*>(own) && !behind) return;

@@ -10,13 +10,15 @@ namespace pv {
 
 class Camera;
 class ReferenceModule;
+class SpriteMask;
 struct Finger;
 
 // A list or strip the player drags along one axis of its local position, with the stage scroll's
 // fling and none of its gesture rules. A drag starts on the element's own box collider (in main-camera
 // units), where the topmost collider is its own or one behind it (a greater local z): a thing placed in
-// front stops it. The element follows the finger, glides on after a release and never leaves its
-// limits. A closed window's element hears no finger.
+// front stops it. With a viewport, the start must also lie inside it: the box moves with the element,
+// and a list scrolled up reaches over whatever sits above its window. The element follows the finger,
+// glides on after a release and never leaves its limits. A closed window's element hears no finger.
 class ElementScroll : public Component {
 public:
     enum class Axis { X, Y };
@@ -28,6 +30,8 @@ public:
     float speedDecrement = 20.0f;
     float lastSnapshotOffset = 0.35f;
     float minimalFingerAgeToStop = 0.065f;
+    // The mask that shows the element; none lets a drag start anywhere in the element's box.
+    Handle<SpriteMask> viewport;
 
     void Start() override;
     void Update(float dt) override;
@@ -59,6 +63,7 @@ private:
     void SetAxisPosition(float value);
     Camera* MainCamera() const;
     bool Hears() const;
+    bool InViewport(Vector2 world) const;
 
     Axis _axis;
     bool _subscribes;

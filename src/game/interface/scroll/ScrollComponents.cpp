@@ -6,6 +6,7 @@
 #include "engine/BoxCollider2D.hpp"
 #include "engine/EngineComponents.hpp"
 #include "engine/Prefab.hpp"
+#include "engine/SpriteMask.hpp"
 #include "game/interface/scroll/FingerEventBinding.hpp"
 #include "game/interface/scroll/HorizontalElementScroll.hpp"
 #include "game/interface/scroll/MapScroll.hpp"
@@ -55,6 +56,7 @@ const char* const kFlingFields[] = {"speedMultiplier", "speedDecrement", "lastSn
 
 std::vector<LevelSchema::Field> ElementFields(std::vector<LevelSchema::Field> own) {
     for (const char* name : kFlingFields) own.push_back({name, K::Float, "", false});
+    own.push_back({"viewport", K::Reference, "SpriteMask", false});
     return own;
 }
 
@@ -65,6 +67,7 @@ void ReadElementScroll(ElementScroll& scroll, const char* lowerName, float& lowe
     if (upper < lower) ctx.Error(object, upperName, std::string("must not be below ") + lowerName);
     ReadFling(scroll.speedMultiplier, scroll.speedDecrement, scroll.lastSnapshotOffset,
               scroll.minimalFingerAgeToStop, object, spec, ctx);
+    F::Ref(object, spec, "viewport", ctx, scroll, &ElementScroll::viewport);
     // Once the object's components are all there, whatever their order.
     GameObject* self = &object;
     ctx.Defer([self](BuildContext& c) {
@@ -77,7 +80,7 @@ void BuildVerticalElementScroll(GameObject& object, const json& spec, BuildConte
     prefab::CheckKnownFields(
         spec,
         {"scrollAreaLimitTopY", "scrollAreaLimitBottomY", "tabletOnly", "disableOnX", "speedMultiplier",
-         "speedDecrement", "lastSnapshotOffset", "minimalFingerAgeToStop"},
+         "speedDecrement", "lastSnapshotOffset", "minimalFingerAgeToStop", "viewport"},
         object, ctx);
     VerticalElementScroll& scroll = object.AddComponent<VerticalElementScroll>();
     ReadElementScroll(scroll, "scrollAreaLimitTopY", scroll.scrollAreaLimitTopY, "scrollAreaLimitBottomY",
@@ -89,7 +92,7 @@ void BuildVerticalElementScroll(GameObject& object, const json& spec, BuildConte
 void BuildHorizontalElementScroll(GameObject& object, const json& spec, BuildContext& ctx) {
     prefab::CheckKnownFields(spec,
                              {"scrollAreaLimitLeftX", "scrollAreaLimitRightX", "speedMultiplier",
-                              "speedDecrement", "lastSnapshotOffset", "minimalFingerAgeToStop"},
+                              "speedDecrement", "lastSnapshotOffset", "minimalFingerAgeToStop", "viewport"},
                              object, ctx);
     HorizontalElementScroll& scroll = object.AddComponent<HorizontalElementScroll>();
     ReadElementScroll(scroll, "scrollAreaLimitLeftX", scroll.scrollAreaLimitLeftX, "scrollAreaLimitRightX",

@@ -30,6 +30,8 @@ void LoadingScreen::OnGameReady() {
         wait, [this] { SlideAway(); }, TimeKind::Real, "loading_screen", Life());
 }
 
+bool LoadingScreen::IsShowing() const { return !IsDestroyed() && GetGameObject().ActiveInHierarchy(); }
+
 void LoadingScreen::SlideAway() {
     Sequence& slide = Engine::Current().Tweens().CreateSequence(Life());
     slide.Append(MoveYTo(GetGameObject(), SlideToY, SlideSeconds, Space::Local)).OnComplete([this] {

@@ -21,6 +21,8 @@ public:
     void Awake() override;
     // The game-ready hook: slides the cover away once the minimum time is up.
     void OnGameReady();
+    // Up, or still sliding away: anything shown over the world would show over it.
+    bool IsShowing() const;
 
 private:
     void SlideAway();

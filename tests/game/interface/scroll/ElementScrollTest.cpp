@@ -5,10 +5,13 @@
 #include <string>
 
 #include "ScrollFixture.hpp"
+#include "engine/SpriteMask.hpp"
 #include "engine/Transform.hpp"
 #include "game/core/ReferenceModule.hpp"
 #include "game/interface/scroll/HorizontalElementScroll.hpp"
 #include "game/interface/scroll/VerticalElementScroll.hpp"
+#include "game/world/GameScenario.hpp"
+#include "game/world/LevelLoader.hpp"
 
 namespace pv::test {
 namespace {
@@ -252,6 +255,46 @@ TEST_F(ElementScrollTest, ADragStartsOnlyInsideTheElementWhereNothingStandsInFro
     }
 }
 
+// The box moves with its element: a list scrolled up reaches over whatever stands above its mask (the
+// window's header). With the mask as its viewport, a drag starts only where the mask shows the element.
+TEST_F(ElementScrollTest, WithAViewportADragStartsOnlyWhereItsMaskShowsTheElement) {
+    const auto mask = [](const char* name, float x) {
+        return json{{"name", name},
+                    {"position", {x, 0}},
+                    {"components", {{{"type", "SpriteMask"}, {"sprite", ""}, {"size", {6, 6}}}}}};
+    };
+    list->viewport =
+        Handle<SpriteMask>(*Build(mask("List Mask", kListX), window)->GetComponent<SpriteMask>());
+    strip->viewport =
+        Handle<SpriteMask>(*Build(mask("Strip Mask", kStripX), window)->GetComponent<SpriteMask>());
+    const struct {
+        const char* what;
+        bool vertical;
+        float scrolledTo;  // on its axis, before the drag
+        Vector2 start;
+        bool scrolls;
+    } cases[] = {
+        {"list, inside its mask", true, 0, {kListX, 1}, true},
+        {"list scrolled up, above its mask", true, 3, {kListX, 4.5f}, false},
+        {"list at rest, below its mask", true, 0, {kListX, -4.5f}, false},
+        {"list scrolled up, inside its mask", true, 3, {kListX, -2}, true},
+        {"strip slid right, past its mask's right edge", false, 2, {kStripX + 4, 0}, false},
+        {"strip at rest, above its mask", false, 0, {kStripX, 4.5f}, false},
+        {"strip slid left, inside its mask", false, -2, {kStripX, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ElementScroll& scroll = c.vertical ? static_cast<ElementScroll&>(*list) : *strip;
+        scroll.ResetPosition();
+        Vector3 at = scroll.GetTransform().LocalPosition();
+        (c.vertical ? at.y : at.x) = c.scrolledTo;
+        scroll.GetTransform().SetLocalPosition(at);
+        Drag(c.start, c.vertical ? Vector2{0, -0.3f} : Vector2{0.3f, 0}, 6);
+        EXPECT_EQ(scroll.AxisPosition() != c.scrolledTo, c.scrolls) << scroll.AxisPosition();
+        Run(1.0);
+    }
+}
+
 TEST_F(ElementScrollTest, AClosedWindowsListNeitherMovesNorTurnsTheFinger) {
     window->SetActive(false);
     Drag({kListX, -2}, {0, 0.5f}, 6);
@@ -313,6 +356,59 @@ TEST_F(ElementScrollTest, AMistakeInTheLevelsScrollsIsNamedWithItsField) {
         ASSERT_EQ(ctx.Errors().size(), 1u);
         EXPECT_NE(ctx.Errors().front().find(c.field), std::string::npos) << ctx.Errors().front();
     }
+}
+
+// The shipped guide, opened by its button on the HUD: its tips list, scrolled to its end, reaches up
+// over the window's header, where a drag must leave it alone.
+class GuideScrollTest : public GameScenario {
+protected:
+    static constexpr const char* kWindow = "World/Interface/Windows/Guide Window";
+
+    Vector2 ScreenAt(const GameObject& object) {
+        GameObject* main = LevelLoader::Reference("mainCamera");
+        const Vector3 at = object.GetTransform().Position();
+        return main->GetComponent<Camera>()->WorldToScreenPoint({at.x, at.y}, game->GetEngine().GetScreen());
+    }
+    GameObject& Part(const std::string& path) {
+        GameObject* part = game->GetEngine().GetWorld().FindObject(
+            path.empty() ? kWindow : std::string(kWindow) + "/" + path);
+        if (part == nullptr) throw std::runtime_error("the guide has no " + path);
+        return *part;
+    }
+    // Down on the part, eight moves of `pixels` a frame, up; then the list's glide has ended.
+    void DragFrom(const GameObject& part, Vector2 pixels) {
+        Input& input = game->GetEngine().GetInput();
+        Vector2 at = ScreenAt(part);
+        input.QueueFingerDown(0, at);
+        Step();
+        for (int i = 0; i < 8; ++i) {
+            at += pixels;
+            input.QueueFingerMove(0, at);
+            Step();
+        }
+        input.QueueFingerUp(0, at);
+        Step();
+        Run(2.0);
+    }
+};
+
+TEST_F(GuideScrollTest, ADragOnTheHeaderLeavesTheTipsScrolledUpWhereTheyAre) {
+    BootToReady();
+    Run(2.0);  // the loading screen has gone
+    Tap(*game->GetEngine().GetWorld().FindObject("World/Interface/HUD/Guide Button"));
+    Run(0.5);
+    ASSERT_TRUE(Part("").ActiveInHierarchy()) << "the robin opens the guide";
+    const VerticalElementScroll& list = *Part("Tips List/List").GetComponent<VerticalElementScroll>();
+    // Pixels grow downwards: a finger moving up the screen drags the list up, to its end.
+    DragFrom(Part("List Mask"), {0, -60});
+    ASSERT_FLOAT_EQ(list.AxisPosition(), list.scrollAreaLimitBottomY) << "a drag in the list scrolls it";
+    for (const char* header : {"Title", "Message", "Tips Caption"}) {
+        SCOPED_TRACE(header);
+        DragFrom(Part(header), {0, 30});
+        EXPECT_FLOAT_EQ(list.AxisPosition(), list.scrollAreaLimitBottomY);
+    }
+    DragFrom(Part("List Mask"), {0, 30});
+    EXPECT_LT(list.AxisPosition(), list.scrollAreaLimitBottomY) << "the list still scrolls back";
 }
 
 }  // namespace
