@@ -79,33 +79,49 @@ TEST(BotRun, EndsWithOneSummaryLineAndContinuesTheSave) {
 // A coarse headless step plays the game a 60 fps run plays: timers, tweens, countdowns and the player's
 // looks carry their remainders, so twenty minutes end with as many birds served and graduated (the
 // small spread is the runs' own: two fine steps drift apart as much) and about as many coins.
-TEST(BotRun, CoarseStepPlaysTheSameTwentyMinutesAsSixtyFramesASecond) {
+// One seed's game is chaotic: a tap a frame later sends it down another path, and ten minutes of one
+// seed at the two steps differ by up to 10% in birds served. Summed over seeds the paths average out
+// (six seeds: the same birds served to the bird), so a step that loses or gains time shows here.
+TEST(BotRun, CoarseStepPlaysTheSameTenMinutesAsSixtyFramesASecondOverFourSeeds) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("plumvane_bot_step_" + std::to_string(getpid()));
-    auto play = [&](const std::string& step) {
-        std::filesystem::remove_all(dir);
-        int code = -1;
-        const std::string output =
-            RunGame("--headless --bot --seed 1 --seconds 1200 " + step + " --data-dir " + dir.string(), code);
-        EXPECT_EQ(code, 0);
-        const std::vector<std::string> lines = SummaryLines(output);
-        EXPECT_EQ(lines.size(), 1u) << output.substr(0, 2000);
-        return lines.empty() ? std::optional<BotSummary>() : BotSummary::Parse(lines.front());
+    struct Sums {
+        int64_t served = 0, graduates = 0, earned = 0, stages = 0;
     };
-    const std::optional<BotSummary> fine = play("");
+    auto play = [&](const std::string& step) {
+        Sums sums;
+        for (int seed = 1; seed <= 4; ++seed) {
+            std::filesystem::remove_all(dir);
+            int code = -1;
+            const std::string output = RunGame("--headless --bot --scratch-data --seed " + std::to_string(seed) +
+                                                   " --seconds 600 " + step + " --data-dir " + dir.string(),
+                                               code);
+            EXPECT_EQ(code, 0);
+            const std::vector<std::string> lines = SummaryLines(output);
+            EXPECT_EQ(lines.size(), 1u) << output.substr(0, 2000);
+            const std::optional<BotSummary> summary =
+                lines.empty() ? std::optional<BotSummary>() : BotSummary::Parse(lines.front());
+            EXPECT_TRUE(summary) << "seed " << seed;
+            if (!summary) continue;
+            sums.served += summary->served;
+            sums.graduates += summary->graduates;
+            sums.earned += summary->earned;
+            sums.stages += summary->stages;
+        }
+        return sums;
+    };
+    const Sums fine = play("");
     // The simulator's step.
-    const std::optional<BotSummary> coarse = play("--step " + std::to_string(SimulateOptions::DefaultStep));
+    const Sums coarse = play("--step " + std::to_string(SimulateOptions::DefaultStep));
     std::filesystem::remove_all(dir);
-    ASSERT_TRUE(fine && coarse);
-    ASSERT_GT(fine->served, 500);
+    ASSERT_GT(fine.served, 4 * 250);
     auto near = [](int64_t value, int64_t reference, double share) {
         return std::abs(static_cast<double>(value - reference)) <= share * static_cast<double>(reference);
     };
-    EXPECT_TRUE(near(coarse->served, fine->served, 0.03)) << coarse->served << " vs " << fine->served;
-    EXPECT_TRUE(near(coarse->graduates, fine->graduates, 0.03))
-        << coarse->graduates << " vs " << fine->graduates;
-    EXPECT_TRUE(near(coarse->earned, fine->earned, 0.25)) << coarse->earned << " vs " << fine->earned;
-    EXPECT_EQ(coarse->stages, fine->stages);
+    EXPECT_TRUE(near(coarse.served, fine.served, 0.02)) << coarse.served << " vs " << fine.served;
+    EXPECT_TRUE(near(coarse.graduates, fine.graduates, 0.02)) << coarse.graduates << " vs " << fine.graduates;
+    EXPECT_TRUE(near(coarse.earned, fine.earned, 0.1)) << coarse.earned << " vs " << fine.earned;
+    EXPECT_LE(std::abs(coarse.stages - fine.stages), 1);
 }
 
 TEST(BotRun, AnHourOfPlayReportsItsEventsWithTheirParameters) {
