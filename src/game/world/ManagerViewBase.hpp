@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Component.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Handle.hpp"
 #include "engine/TextRenderer.hpp"
+#include "engine/TimeSpan.hpp"
+#include "game/economy/CoinThreshold.hpp"
 #include "game/world/ITapButton.hpp"
 #include "game/world/InterfaceRef.hpp"
 
@@ -14,7 +18,8 @@ class ExperienceModule;
 class ManagerBase;
 
 // The in-world badge on a manager: its level, whether it is hired, its booster state and a reminder
-// when it can be hired. Refreshes itself on every change that can move what it shows.
+// when it can be hired. Refreshes itself on every change that can move what it shows, and only the
+// parts that change can move: a payout the reminder, the clock the booster's parts.
 class ManagerViewBase : public Component {
 public:
     static inline ExperienceModule* _experienceModule = nullptr;
@@ -37,6 +42,7 @@ public:
 
     // "Lvl: {level}/{highest}".
     void RefreshLevel();
+    // Everything but the level, the hire terms read anew.
     void RefreshBadge();
 
 protected:
@@ -46,6 +52,19 @@ protected:
     virtual void RequestWindow() = 0;
 
 private:
+    // Hired or not, then the booster's parts; with hireTerms, the reminder's terms are read again too.
+    void Refresh(bool hireTerms);
+    // The coins against the kept terms.
+    void RefreshReminder();
+    // Writes a time left unless it shows the second last written.
+    static void WriteTime(const Handle<TextRenderer>& text, TimeSpan left, int64_t& shown);
+
+    // The coins from which the reminder shows: the hire price once the rank is reached. The price
+    // changes only with the location and the rank has its own event, so a payout reads neither.
+    CoinThreshold _reminderFrom;
+    // The whole seconds the time texts show; none yet.
+    int64_t _cooldownShown = -1;
+    int64_t _boosterTimeShown = -1;
     bool _bound = false;
 };
 
