@@ -22,16 +22,18 @@ void ManagerViewBase::RefreshLevel() {
     Write(level, "Lvl: " + std::to_string(manager->Level()) + "/" + std::to_string(manager->MaxLevel()));
 }
 
-void ManagerViewBase::RefreshBadge() { Refresh(true); }
+void ManagerViewBase::RefreshBadge() { Refresh(Reads::All); }
 
-void ManagerViewBase::Refresh(bool hireTerms) {
+void ManagerViewBase::Refresh(Reads reads) {
     ManagerBase* manager = Manager();
     if (manager == nullptr) return;
-    const bool hired = manager->IsUnlocked();
+    // The hire has its own event: a payout goes by the last one read.
+    if (reads != Reads::Coins) _hired = manager->IsUnlocked();
+    const bool hired = _hired;
     Show(unlockedContainer, hired);
     Show(lockedContainer, !hired);
 
-    if (hireTerms) {
+    if (reads == Reads::All) {
         const auto& params = manager->Params();
         const bool rankReached =
             _experienceModule != nullptr && _experienceModule->Rank() >= params.unlockRank;
@@ -82,9 +84,9 @@ void ManagerViewBase::BindBadge() {
     manager->OnUnlocked.Subscribe(Life(), refresh);
     if (_experienceModule != nullptr) _experienceModule->OnRankChange.Subscribe(Life(), refresh);
     if (_currencyModule != nullptr)
-        _currencyModule->Coins().OnCurrentAmountChange.Subscribe(Life(), [this] { Refresh(false); });
+        _currencyModule->Coins().OnCurrentAmountChange.Subscribe(Life(), [this] { Refresh(Reads::Coins); });
     // The booster's time and cooldown run with the clock; the rest waits for its events.
-    Engine::Current().GetScheduler().Every(1.0, [this] { Refresh(false); }, TimeKind::Game, {}, Life());
+    Engine::Current().GetScheduler().Every(1.0, [this] { Refresh(Reads::Clock); }, TimeKind::Game, {}, Life());
     RefreshBadge();
 }
 

@@ -52,8 +52,11 @@ protected:
     virtual void RequestWindow() = 0;
 
 private:
-    // Hired or not, then the booster's parts; with hireTerms, the reminder's terms are read again too.
-    void Refresh(bool hireTerms);
+    // What a refresh reads anew: everything (an event of the manager, the rank, the location), the
+    // hire as well as the clock (the badge's second), or only the balance and the clock (a payout).
+    enum class Reads { All, Clock, Coins };
+    // Hired or not, the reminder, then the booster's parts.
+    void Refresh(Reads reads);
     // The coins against the kept terms.
     void RefreshReminder();
     // Writes a time left unless it shows the second last written.
@@ -62,6 +65,7 @@ private:
     // The coins from which the reminder shows: the hire price once the rank is reached. The price
     // changes only with the location and the rank has its own event, so a payout reads neither.
     CoinThreshold _reminderFrom;
+    bool _hired = false;
     // The whole seconds the time texts show; none yet.
     int64_t _cooldownShown = -1;
     int64_t _boosterTimeShown = -1;
