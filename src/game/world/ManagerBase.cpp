@@ -63,8 +63,7 @@ DateTime ManagerBase::Now() { return Engine::Current().Clock().Now(); }
 
 bool ManagerBase::IsBoosterActive() const { return BoosterFinishTime() > Now(); }
 
-ManagerBase::BoosterState ManagerBase::Booster() const {
-    const DateTime finish = BoosterFinishTime();
+ManagerBase::BoosterState ManagerBase::BoosterAt(DateTime finish) const {
     const DateTime now = Now();
     const DateTime cooled = finish.AddSeconds(Cooldown());
     BoosterState state;

@@ -47,7 +47,9 @@ public:
     };
 
     bool IsMaxed() const { return Level() >= MaxLevel(); }
-    BoosterState Booster() const;
+    BoosterState Booster() const { return BoosterAt(BoosterFinishTime()); }
+    // The same for a booster end read earlier.
+    BoosterState BoosterAt(DateTime finish) const;
     bool IsBoosterActive() const;
     bool HasCooldown() const { return Booster().cooldown; }
     bool CanActivateBooster() const { return Booster().CanActivate(); }

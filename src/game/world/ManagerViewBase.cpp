@@ -27,8 +27,11 @@ void ManagerViewBase::RefreshBadge() { Refresh(Reads::All); }
 void ManagerViewBase::Refresh(Reads reads) {
     ManagerBase* manager = Manager();
     if (manager == nullptr) return;
-    // The hire has its own event: a payout goes by the last one read.
-    if (reads != Reads::Coins) _hired = manager->IsUnlocked();
+    // The hire and the booster's start have their own events: a payout goes by the last ones read.
+    if (reads != Reads::Coins) {
+        _hired = manager->IsUnlocked();
+        _boosterEnd = manager->BoosterFinishTime();
+    }
     const bool hired = _hired;
     Show(unlockedContainer, hired);
     Show(lockedContainer, !hired);
@@ -43,7 +46,7 @@ void ManagerViewBase::Refresh(Reads reads) {
     RefreshReminder();
     if (!hired) return;
 
-    const ManagerBase::BoosterState booster = manager->Booster();
+    const ManagerBase::BoosterState booster = manager->BoosterAt(_boosterEnd);
     activateBoosterButton.SetActive(booster.CanActivate());
     Show(cooldownContainer, booster.cooldown);
     WriteTime(cooldown, booster.cooldownLeft, _cooldownShown);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/Component.hpp"
+#include "engine/DateTime.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Handle.hpp"
 #include "engine/TextRenderer.hpp"
@@ -53,7 +54,8 @@ protected:
 
 private:
     // What a refresh reads anew: everything (an event of the manager, the rank, the location), the
-    // hire as well as the clock (the badge's second), or only the balance and the clock (a payout).
+    // hire and the booster's end with the clock (the badge's second), or only the balance and the
+    // clock (a payout).
     enum class Reads { All, Clock, Coins };
     // Hired or not, the reminder, then the booster's parts.
     void Refresh(Reads reads);
@@ -66,6 +68,7 @@ private:
     // changes only with the location and the rank has its own event, so a payout reads neither.
     CoinThreshold _reminderFrom;
     bool _hired = false;
+    DateTime _boosterEnd;
     // The whole seconds the time texts show; none yet.
     int64_t _cooldownShown = -1;
     int64_t _boosterTimeShown = -1;
