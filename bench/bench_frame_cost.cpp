@@ -1,7 +1,7 @@
 // What a frame costs beyond its rules, in the fullest school the shipped data can make: a touch
-// resolved against it, everything a bot's tap asks about its point, the built-in player's look for something
-// to tap (with every manager hired there is rarely anything), and whole frames of a bot game played on from
-// there.
+// resolved against it, everything a bot's tap asks about its point, the built-in player's look for
+// something to tap (with every manager hired there is rarely anything), a coin paid out to every
+// listener, and whole frames of a bot game played on from there.
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -103,6 +103,21 @@ void BM_BotLookForTapFullWorld(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BotLookForTapFullWorld)->Unit(benchmark::kMicrosecond);
+
+// A coin paid out, as a desk or the school pays: the balance written and every listener of it told
+// (the managers' badges, the level and price buttons, the stage scroll, the map).
+void BM_PayoutFullWorld(benchmark::State& state) {
+    if (!Ready(state)) return;
+    pv::BotWorld eyes(TheWorld().GetEngine());
+    pv::Currency* coins = eyes.Coins();
+    if (coins == nullptr) {
+        state.SkipWithError("the fullest world has no coins");
+        return;
+    }
+    for (auto _ : state) coins->Add(1, false);
+    benchmark::DoNotOptimize(coins->Current());
+}
+BENCHMARK(BM_PayoutFullWorld)->Unit(benchmark::kMicrosecond);
 
 // One frame of a bot game at the default step: the bot's turn, then the engine's step, over a
 // fixed minute of play so every build plays the same frames. Last, since the bot changes the world.

@@ -32,6 +32,11 @@ FileSystem* ConfiguredFileSystem() {
     return state.fileSystem;
 }
 
+uint64_t& Generation() {
+    static uint64_t generation = 0;
+    return generation;
+}
+
 }  // namespace
 
 void SaveModule::Configure(FileSystem& fileSystem, std::string folder, std::function<DateTime()> now) {
@@ -44,7 +49,12 @@ void SaveModule::Configure(FileSystem& fileSystem, std::string folder, std::func
     state.now = std::move(now);
 }
 
-void SaveModule::Reset() { State() = SaveModuleState{}; }
+void SaveModule::Reset() {
+    State() = SaveModuleState{};
+    ++Generation();
+}
+
+uint64_t SaveModule::StoreGeneration() { return Generation(); }
 
 Save& SaveModule::SaveFile() {
     SaveModuleState& state = State();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ public:
     static void Configure(FileSystem& fileSystem, std::string folder, std::function<DateTime()> now = {});
     // Forgets the stores and the configuration without writing anything (tests; a restart).
     static void Reset();
+    // Moves on at every Reset: whoever keeps a pointer into the store's cache (Save::Cached) lets it
+    // go when this is no longer the number it was taken under.
+    static uint64_t StoreGeneration();
 
     static Save& SaveFile();
     static PreferenceStore& Preferences();

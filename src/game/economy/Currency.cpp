@@ -22,7 +22,15 @@ Currency::Currency(const std::string& name) : _saveKey("current_" + name) {
     OnDisplayedAmountChange.Invoke();
 }
 
-double Currency::Current() const { return SaveModule::LoadGlobalValue<double>(_saveKey, DefaultAmount); }
+double Currency::Current() const {
+    if (_kept != nullptr && _keptGeneration == SaveModule::StoreGeneration())
+        if (const double* balance = std::get_if<double>(_kept)) return *balance;
+    // First read, a new store, or a value of another type, which the ordinary read reports.
+    const double balance = SaveModule::LoadGlobalValue<double>(_saveKey, DefaultAmount);
+    _kept = SaveModule::SaveFile().Cached(_saveKey);
+    _keptGeneration = SaveModule::StoreGeneration();
+    return balance;
+}
 
 void Currency::SetCurrent(double value) {
     if (std::isnan(value)) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Event.hpp"
+#include "game/core/Save.hpp"
 #include "game/economy/ICurrencyBalance.hpp"
 
 namespace pv {
@@ -22,7 +24,8 @@ public:
     // The save key is "current_" + name; the displayed amount starts at the stored balance.
     explicit Currency(const std::string& name);
 
-    // The stored balance (global key, default 10).
+    // The stored balance (global key, default 10). Read through the save's cached entry once it is
+    // known: every listener of a payout asks for it.
     double Current() const override;
     // Writes the balance, then raises OnCurrentAmountChange. A NaN is refused with a log line.
     void SetCurrent(double value);
@@ -40,6 +43,9 @@ public:
 private:
     std::string _saveKey;
     double _displayed = 0;
+    // The save's cached entry of the balance and the store it belongs to.
+    mutable const Save::CachedValue* _kept = nullptr;
+    mutable uint64_t _keptGeneration = 0;
 };
 
 }  // namespace pv

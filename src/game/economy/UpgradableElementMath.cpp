@@ -31,6 +31,12 @@ bool UpgradableElementMath::CanUpgrade() const {
     return Balance() >= GetUpgradeInformation().price;
 }
 
+CoinThreshold UpgradableElementMath::UpgradableFrom() const {
+    const int level = Level();
+    if (level >= MaxLevel() || Currency() == nullptr) return CoinThreshold::Never();
+    return CoinThreshold::From(GetUpgradePrice(level));
+}
+
 double UpgradableElementMath::GetUpgradePrice(int level) const {
     if (level < 1 || static_cast<size_t>(level) > _upgradePrices.size()) {
         ReportOnce("no upgrade price for level " + std::to_string(level));

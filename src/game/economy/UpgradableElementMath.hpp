@@ -10,6 +10,7 @@
 #include "engine/Event.hpp"
 #include "engine/Log.hpp"
 #include "game/core/UpgradeMethod.hpp"
+#include "game/economy/CoinThreshold.hpp"
 #include "game/economy/ICurrencyBalance.hpp"
 #include "game/economy/UpgradeInfo.hpp"
 
@@ -48,6 +49,9 @@ public:
 
     bool IsMaxed() const { return Level() >= MaxLevel(); }
     bool CanUpgrade() const;
+    // The balance from which CanUpgrade holds, in either mode (Max always offers the next level):
+    // the next level's price, or never when maxed or when no currency pays.
+    CoinThreshold UpgradableFrom() const;
 
     // From `level` to `level` + 1; unaffordable (infinite) for a level the table does not cover.
     double GetUpgradePrice(int level) const;

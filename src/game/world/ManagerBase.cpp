@@ -63,16 +63,15 @@ DateTime ManagerBase::Now() { return Engine::Current().Clock().Now(); }
 
 bool ManagerBase::IsBoosterActive() const { return BoosterFinishTime() > Now(); }
 
-bool ManagerBase::HasCooldown() const {
-    return !IsBoosterActive() && BoosterFinishTime().AddSeconds(Cooldown()) > Now();
-}
-
-TimeSpan ManagerBase::CooldownLeft() const {
-    return TimeSpan::FromSeconds(BoosterFinishTime().AddSeconds(Cooldown()).SecondsSince(Now()));
-}
-
-TimeSpan ManagerBase::BoosterTimeLeft() const {
-    return TimeSpan::FromSeconds(BoosterFinishTime().SecondsSince(Now()));
+ManagerBase::BoosterState ManagerBase::BoosterAt(DateTime finish) const {
+    const DateTime now = Now();
+    const DateTime cooled = finish.AddSeconds(Cooldown());
+    BoosterState state;
+    state.active = finish > now;
+    state.cooldown = !state.active && cooled > now;
+    state.cooldownLeft = TimeSpan::FromSeconds(cooled.SecondsSince(now));
+    state.timeLeft = TimeSpan::FromSeconds(finish.SecondsSince(now));
+    return state;
 }
 
 double ManagerBase::UpgradePrice() const {

@@ -37,12 +37,24 @@ public:
     DateTime BoosterFinishTime() const;
     void SetBoosterFinishTime(DateTime finish);
 
+    // The booster as of now, from one read of its end.
+    struct BoosterState {
+        bool active = false;
+        bool cooldown = false;
+        TimeSpan cooldownLeft;
+        TimeSpan timeLeft;
+        bool CanActivate() const { return !active && !cooldown; }
+    };
+
     bool IsMaxed() const { return Level() >= MaxLevel(); }
+    BoosterState Booster() const { return BoosterAt(BoosterFinishTime()); }
+    // The same for a booster end read earlier.
+    BoosterState BoosterAt(DateTime finish) const;
     bool IsBoosterActive() const;
-    bool HasCooldown() const;
-    bool CanActivateBooster() const { return !IsBoosterActive() && !HasCooldown(); }
-    TimeSpan CooldownLeft() const;
-    TimeSpan BoosterTimeLeft() const;
+    bool HasCooldown() const { return Booster().cooldown; }
+    bool CanActivateBooster() const { return Booster().CanActivate(); }
+    TimeSpan CooldownLeft() const { return Booster().cooldownLeft; }
+    TimeSpan BoosterTimeLeft() const { return Booster().timeLeft; }
     // Infinite (unaffordable) past the end of the price list.
     double UpgradePrice() const;
     float BoosterDuration() const { return Tuning().boosterDuration; }

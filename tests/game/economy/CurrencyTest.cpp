@@ -78,6 +78,30 @@ TEST_F(CurrencyTest, BalanceIsReadFromTheSaveEveryTime) {
     EXPECT_EQ(again.Displayed(), 42);
     again.Add(8, true);
     EXPECT_EQ(wallet->Coins().Current(), 50);
+
+    // Written straight to the save, of another type, or in a store opened anew (a restart): each read
+    // sees what the save holds now.
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        double read;
+    } cases[] = {
+        {"a write to the save", [] { SaveModule::SaveGlobalValue<double>("current_coins", 64); }, 64},
+        {"an entry of another type", [] { SaveModule::SaveGlobalValue<int>("current_coins", 3); }, 10},
+        {"a double again", [] { SaveModule::SaveGlobalValue<double>("current_coins", 5); }, 5},
+        {"a new store",
+         [this] {
+             SaveModule::Reset();
+             SaveModule::Configure(files, "/elsewhere");
+             SaveModule::SaveGlobalValue<double>("current_coins", 7);
+         },
+         7},
+    };
+    for (const auto& c : cases) {
+        c.write();
+        EXPECT_EQ(wallet->Coins().Current(), c.read) << c.what;
+        EXPECT_EQ(wallet->Coins().Current(), c.read) << c.what << ", read twice";
+    }
 }
 
 // Every change, whatever its result, in the order the events arrive and with what a listener reads.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "EconomyFixture.hpp"
 #include "game/economy/BalanceParameters.hpp"
+#include "game/economy/CoinThreshold.hpp"
 #include "game/economy/CoreMath.hpp"
 #include "game/economy/UpgradableElementMath.hpp"
 
@@ -83,6 +85,43 @@ TEST_F(UpgradeMath, MaxModeOffersWhatTheBalanceCovers) {
         EXPECT_EQ(math.GetUpgradeInformation(), c.offered) << "level " << c.level << " balance " << c.balance;
         EXPECT_EQ(math.CanUpgrade(), c.canUpgrade) << "level " << c.level;
     }
+}
+
+// The level buttons keep this threshold between payouts instead of asking CanUpgrade: the two must
+// agree in both modes, at every level and on either side of every price.
+TEST_F(UpgradeMath, TheUpgradeThresholdAgreesWithCanUpgradeInBothModes) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (UpgradeMethod method : {UpgradeMethod::One, UpgradeMethod::Max}) {
+        for (int level : {1, 4, 5, 9, 10, 12}) {
+            TestMath math(10);
+            math.SetLevel(level);
+            math.SetUpgradeMethod(method);
+            const double price = level < 10 ? math.GetUpgradePrice(level) : 100;
+            for (double balance : {0.0, price - 0.01, price, price + 0.01, price * 3, 1e300, inf}) {
+                coins.balance = balance;
+                EXPECT_EQ(math.UpgradableFrom().Covers(balance), math.CanUpgrade())
+                    << "level " << level << " balance " << balance << " max " << (method == UpgradeMethod::Max);
+            }
+        }
+    }
+}
+
+// The desk's button joins its upgrade (reached) and its next bird (passed) into one threshold.
+TEST(CoinThreshold, EitherOfTwoIsTheLowerAndAtATieReachingIsEnough) {
+    const double nan = std::nan("");
+    const CoinThreshold kinds[] = {CoinThreshold::Never(),    CoinThreshold::From(100),
+                                   CoinThreshold::Above(100), CoinThreshold::From(50),
+                                   CoinThreshold::Above(150), CoinThreshold::From(nan),
+                                   CoinThreshold::Above(nan)};
+    for (const CoinThreshold& a : kinds)
+        for (const CoinThreshold& b : kinds)
+            for (double balance : {0.0, 49.9, 50.0, 99.9, 100.0, 100.1, 150.0, 150.1, 1e308, nan}) {
+                EXPECT_EQ(a.Or(b).Covers(balance), a.Covers(balance) || b.Covers(balance))
+                    << a.at << (a.strict ? " passed" : " reached") << " or " << b.at
+                    << (b.strict ? " passed" : " reached") << " at " << balance;
+            }
+    EXPECT_FALSE(CoinThreshold::From(nan).Covers(1e308));
+    EXPECT_FALSE(CoinThreshold::Never().Covers(std::numeric_limits<double>::infinity()));
 }
 
 TEST_F(UpgradeMath, SpecificUpgradeStopsAtTheMaximumAndIgnoresTheBalance) {

@@ -181,6 +181,43 @@ TEST_F(ManagerViewTest, TheBadgeShowsTheBoosterStateOfAHiredManager) {
     EXPECT_EQ(Text("Level"), "Lvl: 2/10");
 }
 
+// A payout refreshes the badge without its clock: the reminder appears on the payout that reaches the
+// hire price, and the booster's time moves on once a new second shows, however close the payouts come.
+TEST_F(ManagerViewTest, APayoutShowsTheReminderAndANewSecondAtOnce) {
+    experience->SetRank(2);
+    currency->Coins().SetCurrent(100);
+    currency->Coins().Add(49.9, false);
+    EXPECT_FALSE(Shown("Reminder"));
+    currency->Coins().Add(0.1, false);
+    EXPECT_TRUE(Shown("Reminder")) << "the payout that reaches 150";
+    ASSERT_TRUE(currency->Coins().Spend(1));
+    EXPECT_FALSE(Shown("Reminder"));
+
+    // The terms are read again when the location is ready: a new price counts from the next payout.
+    StageManager::_parameters[0][0].hirePrice = 400;
+    manager().GetGameObject().GetComponent<StageManagerView>()->RefreshState();
+    currency->Coins().Add(200, false);
+    EXPECT_FALSE(Shown("Reminder"));
+    currency->Coins().Add(51, false);
+    EXPECT_TRUE(Shown("Reminder"));
+
+    manager().Unlock();
+    Part("Hired/Boost").GetComponent<FakeTapButton>()->tapped.Invoke();
+    EXPECT_EQ(Text("Hired/Active/Text"), "1m 0s");
+    const struct {
+        double seconds;  // the device clock moves; no game time passes, so the badge's own clock waits
+        const char* shown;
+    } cases[] = {{5.3, "54s"}, {0.5, "54s"}, {0.3, "53s"}, {52.4, "1s"}, {2.0, "0s"}};
+    for (const auto& c : cases) {
+        engine->Clock().Advance(c.seconds);
+        currency->Coins().Add(1, false);
+        EXPECT_EQ(Text("Hired/Active/Text"), c.shown) << "after " << c.seconds << " s more";
+    }
+    EXPECT_FALSE(Shown("Hired/Active"));
+    EXPECT_TRUE(Shown("Hired/Cooldown"));
+    EXPECT_EQ(Text("Hired/Cooldown/Text"), "3m 59s");
+}
+
 TEST_F(ManagerViewTest, TheOpenButtonAsksForThisManagersWindow) {
     StageManager* asked = nullptr;
     StageManagerView::OnWindowRequested().Subscribe(manager().Life(), [&](StageManager& m) { asked = &m; });

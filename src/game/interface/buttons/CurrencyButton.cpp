@@ -26,7 +26,7 @@ bool CurrencyButton::EnsureCurrency() {
                    " has no currency to pay with; its taps do nothing");
         return false;
     }
-    _currency->OnCurrentAmountChange.Subscribe(Life(), [this] { UpdateAvailability(); });
+    _currency->OnCurrentAmountChange.Subscribe(Life(), [this] { UpdateAffordability(); });
     UpdateAvailability();
     return true;
 }

@@ -14,8 +14,8 @@ class Currency;
 class CurrencyModule;
 
 // A button that pays a price in one currency. It only spends and reports: whoever owns the thing
-// being bought listens to OnSuccessfulPurchase and grants it. The price text follows every change of
-// the currency's balance.
+// being bought listens to OnSuccessfulPurchase and grants it. The price text follows the price; what
+// shows affordability follows the currency's balance.
 class CurrencyButton : public Button2D, public IPurchaseButton {
 public:
     static constexpr std::string_view ShakeId = "InsufficientFundsAnimation";
@@ -43,6 +43,8 @@ public:
     void OnTap() override;
     // Writes the price; derived buttons show affordability as well.
     virtual void UpdateAvailability();
+    // The balance moved and the price did not: only what shows affordability can change.
+    virtual void UpdateAffordability() {}
     // The refusal of a tap that cannot pay: sideways and back; one shake at a time among all buttons.
     void InsufficientFundsAnimation();
 

@@ -19,17 +19,17 @@ UpgradableElementMath* OpenReceptionUpgradeButton::Math() const {
     return desk != nullptr ? desk->MathParams() : nullptr;
 }
 
-bool OpenReceptionUpgradeButton::CanPurchaseBird() const {
+CoinThreshold OpenReceptionUpgradeButton::BirdFrom() const {
     const Reception* desk = GetReception();
     const Stage* s = desk != nullptr ? desk->GetStage() : nullptr;
     if (s == nullptr || !s->IsUnlocked() || desk->UnlockedAllBirds() || desk->MathParams() == nullptr ||
         _currencyModule == nullptr)
-        return false;
-    return _currencyModule->Coins().Current() > desk->MathParams()->NextBirdPrice();
+        return CoinThreshold::Never();
+    return CoinThreshold::Above(desk->MathParams()->NextBirdPrice());
 }
 
-bool OpenReceptionUpgradeButton::IsAvailable() const {
-    return OpenUpgradesButton::IsAvailable() || CanPurchaseBird();
+CoinThreshold OpenReceptionUpgradeButton::AvailableFrom() const {
+    return OpenUpgradesButton::AvailableFrom().Or(BirdFrom());
 }
 
 void OpenReceptionUpgradeButton::BindElement() {
@@ -41,6 +41,8 @@ void OpenReceptionUpgradeButton::BindElement() {
     });
     desk->OnUpgradeMethodChange.Subscribe(Life(), [this] { UpdateAvailability(); });
     desk->OnBirdUnlock.Subscribe(Life(), [this] { UpdateAvailability(); });
+    // Opening the stage makes its birds buyable.
+    if (Stage* s = desk->GetStage()) s->OnStageUnlock.Subscribe(Life(), [this] { UpdateAvailability(); });
 }
 
 void OpenReceptionUpgradeButton::OpenUpgrades() {

@@ -16,11 +16,11 @@ public:
 
     Reception* GetReception() const;
 
-    // The desk's stage is open, the desk lacks a kind, and the coins are strictly above its price.
-    bool CanPurchaseBird() const;
+    // While the desk's stage is open and the desk lacks a kind: coins strictly above its price.
+    CoinThreshold BirdFrom() const;
 
     UpgradableElementMath* Math() const override;
-    bool IsAvailable() const override;
+    CoinThreshold AvailableFrom() const override;
     void OpenUpgrades() override;
 
 protected:

@@ -18,9 +18,9 @@ void OpenUpgradesButton::SetAvailability(bool isActive) {
     view::Show(arrow, isActive);
 }
 
-bool OpenUpgradesButton::IsAvailable() const {
+CoinThreshold OpenUpgradesButton::AvailableFrom() const {
     const UpgradableElementMath* math = Math();
-    return math != nullptr && math->CanUpgrade();
+    return math != nullptr ? math->UpgradableFrom() : CoinThreshold::Never();
 }
 
 void OpenUpgradesButton::UpdateLevel() {
@@ -32,11 +32,20 @@ void OpenUpgradesButton::UpdateLevel() {
         SetLevel(math->Level());
 }
 
-void OpenUpgradesButton::UpdateAvailability() { SetAvailability(IsAvailable()); }
+void OpenUpgradesButton::UpdateAvailability() {
+    _availableFrom = AvailableFrom();
+    ShowAvailability();
+}
+
+void OpenUpgradesButton::ShowAvailability() {
+    // The balance the calculators pay with (the wallet's coins once it is there).
+    const ICurrencyBalance* coins = UpgradableElementMath::CoinsSource();
+    SetAvailability(coins != nullptr && _availableFrom.Covers(coins->Current()));
+}
 
 void OpenUpgradesButton::FollowCoins() {
     if (_currencyModule != nullptr)
-        _currencyModule->Coins().OnCurrentAmountChange.Subscribe(Life(), [this] { UpdateAvailability(); });
+        _currencyModule->Coins().OnCurrentAmountChange.Subscribe(Life(), [this] { ShowAvailability(); });
 }
 
 void OpenUpgradesButton::OnGameReady() {

@@ -3,6 +3,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Handle.hpp"
 #include "engine/TextRenderer.hpp"
+#include "game/economy/CoinThreshold.hpp"
 #include "game/interface/buttons/ActionButton.hpp"
 
 namespace pv {
@@ -33,11 +34,12 @@ public:
 
     // Null while the element's location gives it no balance.
     virtual UpgradableElementMath* Math() const = 0;
-    // Something behind this button can be bought now.
-    virtual bool IsAvailable() const;
+    // The coins from which something behind this button can be bought.
+    virtual CoinThreshold AvailableFrom() const;
     virtual void OpenUpgrades() = 0;
 
     void UpdateLevel();
+    // Reads the prices again (a level, a mode, a location or a bird changed), then shows the arrow.
     void UpdateAvailability();
 
     // Hooks.
@@ -47,10 +49,14 @@ public:
 protected:
     // Subscribes the refreshes to the element's events; called once, at game ready.
     virtual void BindElement() = 0;
-    // Subscribes UpdateAvailability to the coin balance.
+    // Follows the coin balance: a payout alone moves no price, so it is held against the kept one.
     void FollowCoins();
 
 private:
+    // Holds the coins against the kept threshold.
+    void ShowAvailability();
+
+    CoinThreshold _availableFrom;
     bool _bound = false;
 };
 

@@ -24,6 +24,10 @@ bool SoftCurrencyButton::IsActive() const {
 
 void SoftCurrencyButton::UpdateAvailability() {
     CurrencyButton::UpdateAvailability();
+    UpdateAffordability();
+}
+
+void SoftCurrencyButton::UpdateAffordability() {
     if (IsDisabled()) {
         Show(insufficientFundsBackground, true);
         Show(arrow, false);

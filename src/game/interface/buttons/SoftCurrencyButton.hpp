@@ -27,6 +27,7 @@ public:
     void Awake() override;
     std::string_view Sound() const override { return PurchaseCue; }
     void UpdateAvailability() override;
+    void UpdateAffordability() override;
 
 protected:
     Currency* SetCurrency() override;

@@ -74,8 +74,11 @@ bool StageScroll::SetUp() {
 }
 
 void StageScroll::ListenForStages() {
+    _revealAbove = -std::numeric_limits<double>::infinity();  // another location, other prices
     if (_currencyModule != nullptr)
-        _coins = _currencyModule->Coins().OnCurrentAmountChange.Subscribe([this] { CheckStages(); });
+        _coins = _currencyModule->Coins().OnCurrentAmountChange.Subscribe([this] {
+            if (!(_currencyModule->Coins().Current() <= _revealAbove)) CheckStages();
+        });
     if (_experienceModule != nullptr)
         _rank = _experienceModule->OnRankChange.Subscribe([this] { CheckStages(); });
 }
@@ -136,14 +139,21 @@ void StageScroll::CheckStages() {
         return;
     }
     const int location = SaveModule::CurrentLocationId();
+    double cheapest = std::numeric_limits<double>::infinity();
     for (const Handle<Stage>& handle : stages) {
         Stage* stage = handle.Get();
-        if (stage == nullptr || stage->HasBeenRevealed() || !stage->CanUnlockForCoins()) continue;
+        if (stage == nullptr || stage->HasBeenRevealed()) continue;
         // The first two stages of the first location belong to the tutorial.
-        if (location == 0 && (stage->index == 0 || stage->index == 1)) continue;
+        const bool tutorial = location == 0 && (stage->index == 0 || stage->index == 1);
+        if (!stage->CanUnlockForCoins()) {
+            if (!tutorial) cheapest = std::min(cheapest, stage->BalanceParams().coinsPrice);
+            continue;
+        }
+        if (tutorial) continue;
         stage->SetHasBeenRevealed(true);
         ScrollToStage(*stage);
     }
+    _revealAbove = cheapest;
 }
 
 void StageScroll::ResetMainState() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "engine/Component.hpp"
 #include "engine/Handle.hpp"
@@ -126,6 +127,9 @@ private:
 
     Subscription _down, _set, _up;
     Subscription _coins, _rank;
+    // The cheapest stage left to reveal, as of the last look: a balance that does not pass it reveals
+    // nothing, so a payout below it needs no look. Stages are only ever revealed, so it only rises.
+    double _revealAbove = -std::numeric_limits<double>::infinity();
 };
 
 }  // namespace pv

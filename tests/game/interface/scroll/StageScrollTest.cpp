@@ -251,6 +251,25 @@ TEST_F(StageScrollTest, TheViewGlidesOnceToEachStageThatCoinsCanNowBuy) {
     EXPECT_EQ(scroll->CurrentSpeed(), 0.0f);
 }
 
+// A payout below the cheapest stage left is not looked at, so that price must be the one of the
+// location played now: a dear stage at the first location leaves no mark on a cheap one at the next.
+TEST_F(StageScrollTest, APayoutIsHeldAgainstTheStagesOfTheLocationPlayedNow) {
+    Stage::_stagesParams.assign(2, std::vector<StageParameters>(3, StageParameters{0, 0, 0, 100, 0}));
+    Stage::_stagesParams[0][2].coinsPrice = 1000;
+    for (int i = 0; i < 3; ++i) StageWithHitArea(i, -4.8f + 6.4f * static_cast<float>(i));
+    Notify(HookKind::OnLocationLoad);
+    Notify(HookKind::OnLocationReady);
+    currency->Coins().SetCurrent(500);
+    currency->Coins().Add(100, false);
+    Run(1.1);
+    EXPECT_FALSE(stages[2]->HasBeenRevealed()) << "600 coins do not buy the 1000 stage";
+
+    SwitchLocation(1);
+    currency->Coins().Add(1, false);
+    EXPECT_TRUE(stages[2]->HasBeenRevealed()) << "on the payout itself";
+    EXPECT_TRUE(stages[1]->HasBeenRevealed());
+}
+
 TEST_F(StageScrollTest, StagesZeroAndOneGlideOnLaterLocations) {
     Stage::_stagesParams.assign(2, std::vector<StageParameters>(2, StageParameters{0, 0, 0, 100, 0}));
     for (int i = 0; i < 2; ++i) StageWithHitArea(i, -4.8f + 6.4f * static_cast<float>(i));

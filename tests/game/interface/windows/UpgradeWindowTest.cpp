@@ -357,6 +357,22 @@ TEST_F(UpgradeWindowTest, TheDesksLevelButtonShowsWhatCanBeBoughtAndItsTopLevel)
     EXPECT_EQ(math.Level(), math.MaxLevel());
 }
 
+// The arrow keeps its prices between payouts, so whatever moves a price must refresh it: opening a
+// stage makes its first bird buyable with no coin changing hands.
+TEST_F(UpgradeWindowTest, TheDesksArrowLightsWhenItsStageOpensWithTheCoinsAlreadyThere) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFirstStage());
+    ASSERT_FALSE(stage(1).IsUnlocked());
+    ReceptionMath& math = *desk(1).MathParams();
+    auto& open = *Part(desk(1).GetGameObject(), "Upgrade Button").GetComponent<OpenUpgradesButton>();
+    const double coins = (math.NextBirdPrice() + math.GetUpgradePrice(1)) / 2;
+    ASSERT_LT(math.NextBirdPrice(), coins);
+    Wallet().Coins().SetCurrent(coins);
+    EXPECT_FALSE(open.arrow->ActiveSelf()) << "a closed stage sells no bird";
+    stage(1).Unlock();
+    EXPECT_TRUE(open.arrow->ActiveSelf());
+    EXPECT_FALSE(open.lockedBackground->ActiveSelf());
+}
+
 // A button that names a window opens it on a tap, with the usual feedback.
 TEST_F(UpgradeWindowTest, AnOpenWindowButtonOpensTheWindowItNames) {
     BootToReady();
