@@ -149,12 +149,6 @@ struct RendererFields {
     }
 };
 
-void ReadRendererFields(const json& spec, Renderer& renderer, GameObject& object, BuildContext& ctx) {
-    RendererFields fields;
-    fields.Read(spec, object, ctx);
-    fields.Apply(renderer);
-}
-
 struct SpriteFields {
     std::optional<std::string> sprite;
     RendererFields renderer;
@@ -217,46 +211,72 @@ CompiledPart Compiled(const json& spec) {
     return [fields = std::move(fields)](GameObject& target, BuildContext&) { fields.Make(target); };
 }
 
-void BuildTextRenderer(GameObject& object, const json& spec, BuildContext& ctx) {
-    prefab::CheckKnownFields(
-        spec,
-        {"text", "fontSize", "font", "alignment", "verticalAlignment", "inlineSprites", "outlineColor",
-         "outlineWidth", "color", "sortingLayer", "order", "maskInteraction", "enabled"},
-        object, ctx);
-    auto& text = object.AddComponent<TextRenderer>();
-    std::string s;
-    if (prefab::ReadString(spec, "text", s, object, ctx)) text.SetText(std::move(s));
-    float size = 1;
-    if (ReadNonNegative(spec, "fontSize", size, object, ctx, true)) text.SetFontSize(size);
-    if (prefab::ReadString(spec, "font", s, object, ctx)) text.SetFont(std::move(s));
-    Color outline;
-    if (prefab::ReadColor(spec, "outlineColor", outline, object, ctx)) text.SetOutlineColor(outline);
-    float width = 0;
-    if (ReadNonNegative(spec, "outlineWidth", width, object, ctx)) text.SetOutlineWidth(width);
-    static const EnumName<TextAlignment> kAlignments[] = {
-        {"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}};
-    static const EnumName<TextVerticalAlignment> kVertical[] = {{"Top", TextVerticalAlignment::Top},
-                                                                {"Middle", TextVerticalAlignment::Middle},
-                                                                {"Bottom", TextVerticalAlignment::Bottom}};
-    TextAlignment alignment = TextAlignment::Center;
-    if (ReadEnum(spec, "alignment", alignment, kAlignments, object, ctx)) text.SetAlignment(alignment);
-    TextVerticalAlignment vertical = TextVerticalAlignment::Middle;
-    if (ReadEnum(spec, "verticalAlignment", vertical, kVertical, object, ctx))
-        text.SetVerticalAlignment(vertical);
-    if (auto it = spec.find("inlineSprites"); it != spec.end()) {
-        std::vector<std::string> images;
-        bool ok = it->is_array();
-        for (const auto& item : ok ? *it : json::array()) {
-            if (!item.is_string()) ok = false;
-            if (ok) images.push_back(item.get<std::string>());
-        }
-        if (ok)
-            text.SetInlineSprites(std::move(images));
-        else
-            ctx.Error(object, "inlineSprites", "must be a list of image names");
+struct TextFields {
+    std::optional<std::string> text;
+    std::optional<float> fontSize;
+    std::optional<std::string> font;
+    std::optional<Color> outlineColor;
+    std::optional<float> outlineWidth;
+    std::optional<TextAlignment> alignment;
+    std::optional<TextVerticalAlignment> vertical;
+    std::optional<std::vector<std::string>> inlineSprites;
+    RendererFields renderer;
+
+    static void Check(const json& spec, GameObject& object, BuildContext& ctx) {
+        prefab::CheckKnownFields(
+            spec,
+            {"text", "fontSize", "font", "alignment", "verticalAlignment", "inlineSprites", "outlineColor",
+             "outlineWidth", "color", "sortingLayer", "order", "maskInteraction", "enabled"},
+            object, ctx);
     }
-    ReadRendererFields(spec, text, object, ctx);
-}
+    void Read(const json& spec, GameObject& object, BuildContext& ctx) {
+        std::string s;
+        if (prefab::ReadString(spec, "text", s, object, ctx)) text = std::move(s);
+        float size = 1;
+        if (ReadNonNegative(spec, "fontSize", size, object, ctx, true)) fontSize = size;
+        if (prefab::ReadString(spec, "font", s, object, ctx)) font = std::move(s);
+        Color outline;
+        if (prefab::ReadColor(spec, "outlineColor", outline, object, ctx)) outlineColor = outline;
+        float width = 0;
+        if (ReadNonNegative(spec, "outlineWidth", width, object, ctx)) outlineWidth = width;
+        static const EnumName<TextAlignment> kAlignments[] = {{"Left", TextAlignment::Left},
+                                                              {"Center", TextAlignment::Center},
+                                                              {"Right", TextAlignment::Right}};
+        static const EnumName<TextVerticalAlignment> kVertical[] = {
+            {"Top", TextVerticalAlignment::Top},
+            {"Middle", TextVerticalAlignment::Middle},
+            {"Bottom", TextVerticalAlignment::Bottom}};
+        TextAlignment a = TextAlignment::Center;
+        if (ReadEnum(spec, "alignment", a, kAlignments, object, ctx)) alignment = a;
+        TextVerticalAlignment v = TextVerticalAlignment::Middle;
+        if (ReadEnum(spec, "verticalAlignment", v, kVertical, object, ctx)) vertical = v;
+        if (auto it = spec.find("inlineSprites"); it != spec.end()) {
+            std::vector<std::string> images;
+            bool ok = it->is_array();
+            for (const auto& item : ok ? *it : json::array()) {
+                if (!item.is_string()) ok = false;
+                if (ok) images.push_back(item.get<std::string>());
+            }
+            if (ok)
+                inlineSprites = std::move(images);
+            else
+                ctx.Error(object, "inlineSprites", "must be a list of image names");
+        }
+        renderer.Read(spec, object, ctx);
+    }
+    void Make(GameObject& object) const {
+        auto& t = object.AddComponent<TextRenderer>();
+        if (text) t.SetText(*text);
+        if (fontSize) t.SetFontSize(*fontSize);
+        if (font) t.SetFont(*font);
+        if (outlineColor) t.SetOutlineColor(*outlineColor);
+        if (outlineWidth) t.SetOutlineWidth(*outlineWidth);
+        if (alignment) t.SetAlignment(*alignment);
+        if (vertical) t.SetVerticalAlignment(*vertical);
+        if (inlineSprites) t.SetInlineSprites(*inlineSprites);
+        renderer.Apply(t);
+    }
+};
 
 struct SortingGroupFields {
     std::optional<std::string> layer;
@@ -466,7 +486,7 @@ struct AnimatorFields {
 
 void RegisterEngineComponents() {
     ComponentFactory::Register("SpriteRenderer", BuildFrom<SpriteFields>, Compiled<SpriteFields>);
-    ComponentFactory::Register("TextRenderer", BuildTextRenderer);
+    ComponentFactory::Register("TextRenderer", BuildFrom<TextFields>, Compiled<TextFields>);
     ComponentFactory::Register("SortingGroup", BuildFrom<SortingGroupFields>, Compiled<SortingGroupFields>);
     ComponentFactory::Register("SpriteMask", BuildSpriteMask);
     ComponentFactory::Register("Camera", BuildCamera);

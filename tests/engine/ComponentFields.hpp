@@ -9,11 +9,12 @@
 #include "engine/GameObject.hpp"
 #include "engine/SortingGroup.hpp"
 #include "engine/SpriteRenderer.hpp"
+#include "engine/TextRenderer.hpp"
 
 namespace pv::test {
 
-// The fields of an object's sprites, sorting groups, box colliders and animators, on one line: what two
-// objects made from the same description must share.
+// The fields of an object's sprites, texts, sorting groups, box colliders and animators, on one line: what
+// two objects made from the same description must share.
 inline std::string ComponentFields(const GameObject& o) {
     std::ostringstream out;
     auto v2 = [&](const Vector2& v) { out << v.x << "," << v.y << " "; };
@@ -24,6 +25,12 @@ inline std::string ComponentFields(const GameObject& o) {
         v2(s->Pivot());
         out << s->FlipX() << s->FlipY() << static_cast<int>(s->MaskInteraction()) << s->Enabled() << "; ";
     }
+    for (const TextRenderer* t : o.GetComponents<TextRenderer>())
+        out << "text " << t->Text() << " " << t->Runs().size() << " " << t->FontSize() << " " << t->Font()
+            << " " << static_cast<int>(t->Alignment()) << static_cast<int>(t->VerticalAlignment()) << " "
+            << t->OutlineColor().ToHex() << " " << t->OutlineWidth() << " " << t->InlineSprite(0) << " "
+            << t->GetColor().ToHex() << " " << t->SortingLayerName() << " " << t->SortingOrder() << " "
+            << t->Enabled() << "; ";
     for (const SortingGroup* g : o.GetComponents<SortingGroup>())
         out << "group " << g->SortingLayerName() << " " << g->SortingOrder() << " " << g->Enabled() << "; ";
     for (const BoxCollider2D* b : o.GetComponents<BoxCollider2D>()) {
