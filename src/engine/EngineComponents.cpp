@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "engine/Animator.hpp"
@@ -27,6 +28,7 @@ namespace prefab {
 
 void CheckKnownFields(const json& spec, std::initializer_list<const char*> known, GameObject& object,
                       BuildContext& ctx) {
+    if (ctx.FieldsChecked()) return;
     const std::string type = spec.value("type", std::string("component"));
     for (auto it = spec.begin(); it != spec.end(); ++it) {
         if (it.key() == "type") continue;
@@ -117,93 +119,188 @@ const EnumName<SpriteMaskInteraction> kMaskInteractions[] = {
     {"VisibleOutsideMask", SpriteMaskInteraction::VisibleOutsideMask},
 };
 
-// The fields that sprites and texts share.
-void ReadRendererFields(const json& spec, Renderer& renderer, GameObject& object, BuildContext& ctx) {
-    Color color;
-    if (prefab::ReadColor(spec, "color", color, object, ctx)) renderer.SetColor(color);
-    std::string layer;
-    if (prefab::ReadSortingLayer(spec, "sortingLayer", layer, object, ctx))
-        renderer.SetSortingLayerName(layer);
-    int order = 0;
-    if (prefab::ReadInt(spec, "order", order, object, ctx)) renderer.SetSortingOrder(order);
-    SpriteMaskInteraction mask = SpriteMaskInteraction::None;
-    if (ReadEnum(spec, "maskInteraction", mask, kMaskInteractions, object, ctx))
-        renderer.SetMaskInteraction(mask);
-    bool enabled = true;
-    if (prefab::ReadBool(spec, "enabled", enabled, object, ctx)) renderer.SetEnabled(enabled);
-}
+// The fields that sprites and texts share, read apart from the component so that a plan can read them
+// once (see Compiled below).
+struct RendererFields {
+    std::optional<Color> color;
+    std::optional<std::string> layer;
+    std::optional<int> order;
+    std::optional<SpriteMaskInteraction> mask;
+    std::optional<bool> enabled;
 
-void BuildSpriteRenderer(GameObject& object, const json& spec, BuildContext& ctx) {
-    prefab::CheckKnownFields(spec,
-                             {"sprite", "color", "sortingLayer", "order", "size", "pivot", "flipX", "flipY",
-                              "maskInteraction", "drawMode", "enabled"},
-                             object, ctx);
-    auto& sprite = object.AddComponent<SpriteRenderer>();
-    std::string image;
-    if (prefab::ReadString(spec, "sprite", image, object, ctx)) sprite.SetSprite(std::move(image));
-    ReadRendererFields(spec, sprite, object, ctx);
-    Vector2 v;
-    if (ReadSize(spec, "size", v, object, ctx)) sprite.SetSize(v);
-    if (prefab::ReadVector2(spec, "pivot", v, object, ctx)) sprite.SetPivot(v);
-    bool flip = false;
-    if (prefab::ReadBool(spec, "flipX", flip, object, ctx)) sprite.SetFlipX(flip);
-    if (prefab::ReadBool(spec, "flipY", flip, object, ctx)) sprite.SetFlipY(flip);
-    static const EnumName<SpriteDrawMode> kDrawModes[] = {{"Simple", SpriteDrawMode::Simple}};
-    SpriteDrawMode mode = SpriteDrawMode::Simple;
-    if (ReadEnum(spec, "drawMode", mode, kDrawModes, object, ctx)) sprite.SetDrawMode(mode);
-}
-
-void BuildTextRenderer(GameObject& object, const json& spec, BuildContext& ctx) {
-    prefab::CheckKnownFields(
-        spec,
-        {"text", "fontSize", "font", "alignment", "verticalAlignment", "inlineSprites", "outlineColor",
-         "outlineWidth", "color", "sortingLayer", "order", "maskInteraction", "enabled"},
-        object, ctx);
-    auto& text = object.AddComponent<TextRenderer>();
-    std::string s;
-    if (prefab::ReadString(spec, "text", s, object, ctx)) text.SetText(std::move(s));
-    float size = 1;
-    if (ReadNonNegative(spec, "fontSize", size, object, ctx, true)) text.SetFontSize(size);
-    if (prefab::ReadString(spec, "font", s, object, ctx)) text.SetFont(std::move(s));
-    Color outline;
-    if (prefab::ReadColor(spec, "outlineColor", outline, object, ctx)) text.SetOutlineColor(outline);
-    float width = 0;
-    if (ReadNonNegative(spec, "outlineWidth", width, object, ctx)) text.SetOutlineWidth(width);
-    static const EnumName<TextAlignment> kAlignments[] = {
-        {"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}};
-    static const EnumName<TextVerticalAlignment> kVertical[] = {{"Top", TextVerticalAlignment::Top},
-                                                                {"Middle", TextVerticalAlignment::Middle},
-                                                                {"Bottom", TextVerticalAlignment::Bottom}};
-    TextAlignment alignment = TextAlignment::Center;
-    if (ReadEnum(spec, "alignment", alignment, kAlignments, object, ctx)) text.SetAlignment(alignment);
-    TextVerticalAlignment vertical = TextVerticalAlignment::Middle;
-    if (ReadEnum(spec, "verticalAlignment", vertical, kVertical, object, ctx))
-        text.SetVerticalAlignment(vertical);
-    if (auto it = spec.find("inlineSprites"); it != spec.end()) {
-        std::vector<std::string> images;
-        bool ok = it->is_array();
-        for (const auto& item : ok ? *it : json::array()) {
-            if (!item.is_string()) ok = false;
-            if (ok) images.push_back(item.get<std::string>());
-        }
-        if (ok)
-            text.SetInlineSprites(std::move(images));
-        else
-            ctx.Error(object, "inlineSprites", "must be a list of image names");
+    void Read(const json& spec, GameObject& object, BuildContext& ctx) {
+        Color c;
+        if (prefab::ReadColor(spec, "color", c, object, ctx)) color = c;
+        std::string name;
+        if (prefab::ReadSortingLayer(spec, "sortingLayer", name, object, ctx)) layer = std::move(name);
+        int o = 0;
+        if (prefab::ReadInt(spec, "order", o, object, ctx)) order = o;
+        SpriteMaskInteraction m = SpriteMaskInteraction::None;
+        if (ReadEnum(spec, "maskInteraction", m, kMaskInteractions, object, ctx)) mask = m;
+        bool e = true;
+        if (prefab::ReadBool(spec, "enabled", e, object, ctx)) enabled = e;
     }
-    ReadRendererFields(spec, text, object, ctx);
+    void Apply(Renderer& renderer) const {
+        if (color) renderer.SetColor(*color);
+        if (layer) renderer.SetSortingLayerName(*layer);
+        if (order) renderer.SetSortingOrder(*order);
+        if (mask) renderer.SetMaskInteraction(*mask);
+        if (enabled) renderer.SetEnabled(*enabled);
+    }
+};
+
+struct SpriteFields {
+    std::optional<std::string> sprite;
+    RendererFields renderer;
+    std::optional<Vector2> size, pivot;
+    std::optional<bool> flipX, flipY;
+    std::optional<SpriteDrawMode> mode;
+
+    static void Check(const json& spec, GameObject& object, BuildContext& ctx) {
+        prefab::CheckKnownFields(spec,
+                                 {"sprite", "color", "sortingLayer", "order", "size", "pivot", "flipX",
+                                  "flipY", "maskInteraction", "drawMode", "enabled"},
+                                 object, ctx);
+    }
+    void Read(const json& spec, GameObject& object, BuildContext& ctx) {
+        std::string image;
+        if (prefab::ReadString(spec, "sprite", image, object, ctx)) sprite = std::move(image);
+        renderer.Read(spec, object, ctx);
+        Vector2 v;
+        if (ReadSize(spec, "size", v, object, ctx)) size = v;
+        if (prefab::ReadVector2(spec, "pivot", v, object, ctx)) pivot = v;
+        bool flip = false;
+        if (prefab::ReadBool(spec, "flipX", flip, object, ctx)) flipX = flip;
+        if (prefab::ReadBool(spec, "flipY", flip, object, ctx)) flipY = flip;
+        static const EnumName<SpriteDrawMode> kDrawModes[] = {{"Simple", SpriteDrawMode::Simple}};
+        SpriteDrawMode m = SpriteDrawMode::Simple;
+        if (ReadEnum(spec, "drawMode", m, kDrawModes, object, ctx)) mode = m;
+    }
+    void Make(GameObject& object) const {
+        auto& s = object.AddComponent<SpriteRenderer>();
+        if (sprite) s.SetSprite(*sprite);
+        renderer.Apply(s);
+        if (size) s.SetSize(*size);
+        if (pivot) s.SetPivot(*pivot);
+        if (flipX) s.SetFlipX(*flipX);
+        if (flipY) s.SetFlipY(*flipY);
+        if (mode) s.SetDrawMode(*mode);
+    }
+};
+
+// A builder in two steps: the fields are read (every problem reported), then the component is made.
+template <class Fields>
+void BuildFrom(GameObject& object, const json& spec, BuildContext& ctx) {
+    Fields::Check(spec, object, ctx);
+    Fields fields;
+    fields.Read(spec, object, ctx);
+    fields.Make(object);
 }
 
-void BuildSortingGroup(GameObject& object, const json& spec, BuildContext& ctx) {
-    prefab::CheckKnownFields(spec, {"sortingLayer", "order", "enabled"}, object, ctx);
-    auto& group = object.AddComponent<SortingGroup>();
-    std::string layer;
-    if (prefab::ReadSortingLayer(spec, "sortingLayer", layer, object, ctx)) group.SetSortingLayerName(layer);
-    int order = 0;
-    if (prefab::ReadInt(spec, "order", order, object, ctx)) group.SetSortingOrder(order);
-    bool enabled = true;
-    if (prefab::ReadBool(spec, "enabled", enabled, object, ctx)) group.SetEnabled(enabled);
+// The same read once for a plan, on an object of a world of its own: a description with any problem
+// gets no compiled part, so its copies report it through the builder as before.
+template <class Fields>
+CompiledPart Compiled(const json& spec) {
+    World scratch;
+    GameObject& object = scratch.CreateObject("compiled");
+    BuildContext ctx(scratch, nullptr);
+    Fields::Check(spec, object, ctx);
+    Fields fields;
+    fields.Read(spec, object, ctx);
+    if (!ctx.Ok()) return {};
+    return [fields = std::move(fields)](GameObject& target, BuildContext&) { fields.Make(target); };
 }
+
+struct TextFields {
+    std::optional<std::string> text;
+    std::optional<float> fontSize;
+    std::optional<std::string> font;
+    std::optional<Color> outlineColor;
+    std::optional<float> outlineWidth;
+    std::optional<TextAlignment> alignment;
+    std::optional<TextVerticalAlignment> vertical;
+    std::optional<std::vector<std::string>> inlineSprites;
+    RendererFields renderer;
+
+    static void Check(const json& spec, GameObject& object, BuildContext& ctx) {
+        prefab::CheckKnownFields(
+            spec,
+            {"text", "fontSize", "font", "alignment", "verticalAlignment", "inlineSprites", "outlineColor",
+             "outlineWidth", "color", "sortingLayer", "order", "maskInteraction", "enabled"},
+            object, ctx);
+    }
+    void Read(const json& spec, GameObject& object, BuildContext& ctx) {
+        std::string s;
+        if (prefab::ReadString(spec, "text", s, object, ctx)) text = std::move(s);
+        float size = 1;
+        if (ReadNonNegative(spec, "fontSize", size, object, ctx, true)) fontSize = size;
+        if (prefab::ReadString(spec, "font", s, object, ctx)) font = std::move(s);
+        Color outline;
+        if (prefab::ReadColor(spec, "outlineColor", outline, object, ctx)) outlineColor = outline;
+        float width = 0;
+        if (ReadNonNegative(spec, "outlineWidth", width, object, ctx)) outlineWidth = width;
+        static const EnumName<TextAlignment> kAlignments[] = {{"Left", TextAlignment::Left},
+                                                              {"Center", TextAlignment::Center},
+                                                              {"Right", TextAlignment::Right}};
+        static const EnumName<TextVerticalAlignment> kVertical[] = {
+            {"Top", TextVerticalAlignment::Top},
+            {"Middle", TextVerticalAlignment::Middle},
+            {"Bottom", TextVerticalAlignment::Bottom}};
+        TextAlignment a = TextAlignment::Center;
+        if (ReadEnum(spec, "alignment", a, kAlignments, object, ctx)) alignment = a;
+        TextVerticalAlignment v = TextVerticalAlignment::Middle;
+        if (ReadEnum(spec, "verticalAlignment", v, kVertical, object, ctx)) vertical = v;
+        if (auto it = spec.find("inlineSprites"); it != spec.end()) {
+            std::vector<std::string> images;
+            bool ok = it->is_array();
+            for (const auto& item : ok ? *it : json::array()) {
+                if (!item.is_string()) ok = false;
+                if (ok) images.push_back(item.get<std::string>());
+            }
+            if (ok)
+                inlineSprites = std::move(images);
+            else
+                ctx.Error(object, "inlineSprites", "must be a list of image names");
+        }
+        renderer.Read(spec, object, ctx);
+    }
+    void Make(GameObject& object) const {
+        auto& t = object.AddComponent<TextRenderer>();
+        if (text) t.SetText(*text);
+        if (fontSize) t.SetFontSize(*fontSize);
+        if (font) t.SetFont(*font);
+        if (outlineColor) t.SetOutlineColor(*outlineColor);
+        if (outlineWidth) t.SetOutlineWidth(*outlineWidth);
+        if (alignment) t.SetAlignment(*alignment);
+        if (vertical) t.SetVerticalAlignment(*vertical);
+        if (inlineSprites) t.SetInlineSprites(*inlineSprites);
+        renderer.Apply(t);
+    }
+};
+
+struct SortingGroupFields {
+    std::optional<std::string> layer;
+    std::optional<int> order;
+    std::optional<bool> enabled;
+
+    static void Check(const json& spec, GameObject& object, BuildContext& ctx) {
+        prefab::CheckKnownFields(spec, {"sortingLayer", "order", "enabled"}, object, ctx);
+    }
+    void Read(const json& spec, GameObject& object, BuildContext& ctx) {
+        std::string name;
+        if (prefab::ReadSortingLayer(spec, "sortingLayer", name, object, ctx)) layer = std::move(name);
+        int o = 0;
+        if (prefab::ReadInt(spec, "order", o, object, ctx)) order = o;
+        bool e = true;
+        if (prefab::ReadBool(spec, "enabled", e, object, ctx)) enabled = e;
+    }
+    void Make(GameObject& object) const {
+        auto& group = object.AddComponent<SortingGroup>();
+        if (layer) group.SetSortingLayerName(*layer);
+        if (order) group.SetSortingOrder(*order);
+        if (enabled) group.SetEnabled(*enabled);
+    }
+};
 
 void BuildSpriteMask(GameObject& object, const json& spec, BuildContext& ctx) {
     prefab::CheckKnownFields(spec, {"sprite", "alphaCutoff", "size", "pivot", "customRange", "enabled"},
@@ -300,20 +397,46 @@ void BuildCamera(GameObject& object, const json& spec, BuildContext& ctx) {
     if (prefab::ReadBool(spec, "enabled", enabled, object, ctx)) camera.SetEnabled(enabled);
 }
 
+struct ColliderFields {
+    std::optional<Vector2> offset;
+    std::optional<bool> enabled;
+
+    void Read(const json& spec, GameObject& object, BuildContext& ctx) {
+        Vector2 v;
+        if (prefab::ReadVector2(spec, "offset", v, object, ctx)) offset = v;
+        bool e = true;
+        if (prefab::ReadBool(spec, "enabled", e, object, ctx)) enabled = e;
+    }
+    void Apply(Collider2D& collider) const {
+        if (offset) collider.SetOffset(*offset);
+        if (enabled) collider.SetEnabled(*enabled);
+    }
+};
+
 void ReadColliderFields(const json& spec, Collider2D& collider, GameObject& object, BuildContext& ctx) {
-    Vector2 offset;
-    if (prefab::ReadVector2(spec, "offset", offset, object, ctx)) collider.SetOffset(offset);
-    bool enabled = true;
-    if (prefab::ReadBool(spec, "enabled", enabled, object, ctx)) collider.SetEnabled(enabled);
+    ColliderFields fields;
+    fields.Read(spec, object, ctx);
+    fields.Apply(collider);
 }
 
-void BuildBoxCollider(GameObject& object, const json& spec, BuildContext& ctx) {
-    prefab::CheckKnownFields(spec, {"size", "offset", "enabled"}, object, ctx);
-    auto& box = object.AddComponent<BoxCollider2D>();
-    Vector2 size;
-    if (ReadSize(spec, "size", size, object, ctx)) box.SetSize(size);
-    ReadColliderFields(spec, box, object, ctx);
-}
+struct BoxColliderFields {
+    std::optional<Vector2> size;
+    ColliderFields collider;
+
+    static void Check(const json& spec, GameObject& object, BuildContext& ctx) {
+        prefab::CheckKnownFields(spec, {"size", "offset", "enabled"}, object, ctx);
+    }
+    void Read(const json& spec, GameObject& object, BuildContext& ctx) {
+        Vector2 v;
+        if (ReadSize(spec, "size", v, object, ctx)) size = v;
+        collider.Read(spec, object, ctx);
+    }
+    void Make(GameObject& object) const {
+        auto& box = object.AddComponent<BoxCollider2D>();
+        if (size) box.SetSize(*size);
+        collider.Apply(box);
+    }
+};
 
 void BuildCircleCollider(GameObject& object, const json& spec, BuildContext& ctx) {
     prefab::CheckKnownFields(spec, {"radius", "offset", "enabled"}, object, ctx);
@@ -323,41 +446,53 @@ void BuildCircleCollider(GameObject& object, const json& spec, BuildContext& ctx
     ReadColliderFields(spec, circle, object, ctx);
 }
 
-void BuildAnimator(GameObject& object, const json& spec, BuildContext& ctx) {
-    prefab::CheckKnownFields(spec, {"controller", "speed", "update"}, object, ctx);
+struct AnimatorFields {
     std::shared_ptr<const AnimatorController> controller;
-    auto it = spec.find("controller");
-    if (it == spec.end()) {
-        ctx.Error(object, "controller", "missing");
-    } else if (it->is_string()) {
-        controller = AnimatorControllerLibrary::Find(it->get<std::string>());
-        if (!controller)
-            ctx.Error(object, "controller", "unknown animator controller \"" + it->get<std::string>() + "\"");
-    } else {
-        std::string error;
-        controller = AnimatorControllerLibrary::FromJson(*it, error);
-        if (!controller) ctx.Error(object, "controller", error);
+    std::optional<float> speed;
+    std::optional<TimeKind> update;
+
+    static void Check(const json& spec, GameObject& object, BuildContext& ctx) {
+        prefab::CheckKnownFields(spec, {"controller", "speed", "update"}, object, ctx);
+    }
+    void Read(const json& spec, GameObject& object, BuildContext& ctx) {
+        auto it = spec.find("controller");
+        if (it == spec.end()) {
+            ctx.Error(object, "controller", "missing");
+        } else if (it->is_string()) {
+            controller = AnimatorControllerLibrary::Find(it->get<std::string>());
+            if (!controller)
+                ctx.Error(object, "controller",
+                          "unknown animator controller \"" + it->get<std::string>() + "\"");
+        } else {
+            std::string error;
+            controller = AnimatorControllerLibrary::FromJson(*it, error);
+            if (!controller) ctx.Error(object, "controller", error);
+        }
+        float s = 1;
+        if (ReadNonNegative(spec, "speed", s, object, ctx)) speed = s;
+        static const EnumName<TimeKind> kKinds[] = {{"Game", TimeKind::Game}, {"Real", TimeKind::Real}};
+        TimeKind kind = TimeKind::Game;
+        if (ReadEnum(spec, "update", kind, kKinds, object, ctx)) update = kind;
     }
     // Made even without a controller, so the parts that refer to it still find an Animator.
-    auto& animator = object.AddComponent<Animator>(controller);
-    float speed = 1;
-    if (ReadNonNegative(spec, "speed", speed, object, ctx)) animator.SetSpeed(speed);
-    static const EnumName<TimeKind> kKinds[] = {{"Game", TimeKind::Game}, {"Real", TimeKind::Real}};
-    TimeKind kind = TimeKind::Game;
-    if (ReadEnum(spec, "update", kind, kKinds, object, ctx)) animator.SetUpdate(kind);
-}
+    void Make(GameObject& object) const {
+        auto& animator = object.AddComponent<Animator>(controller);
+        if (speed) animator.SetSpeed(*speed);
+        if (update) animator.SetUpdate(*update);
+    }
+};
 
 }  // namespace
 
 void RegisterEngineComponents() {
-    ComponentFactory::Register("SpriteRenderer", BuildSpriteRenderer);
-    ComponentFactory::Register("TextRenderer", BuildTextRenderer);
-    ComponentFactory::Register("SortingGroup", BuildSortingGroup);
+    ComponentFactory::Register("SpriteRenderer", BuildFrom<SpriteFields>, Compiled<SpriteFields>);
+    ComponentFactory::Register("TextRenderer", BuildFrom<TextFields>, Compiled<TextFields>);
+    ComponentFactory::Register("SortingGroup", BuildFrom<SortingGroupFields>, Compiled<SortingGroupFields>);
     ComponentFactory::Register("SpriteMask", BuildSpriteMask);
     ComponentFactory::Register("Camera", BuildCamera);
-    ComponentFactory::Register("BoxCollider2D", BuildBoxCollider);
+    ComponentFactory::Register("BoxCollider2D", BuildFrom<BoxColliderFields>, Compiled<BoxColliderFields>);
     ComponentFactory::Register("CircleCollider2D", BuildCircleCollider);
-    ComponentFactory::Register("Animator", BuildAnimator);
+    ComponentFactory::Register("Animator", BuildFrom<AnimatorFields>, Compiled<AnimatorFields>);
 }
 
 }  // namespace pv

@@ -8,8 +8,13 @@
 namespace pv {
 namespace {
 
-std::map<std::string, ComponentBuilder>& Builders() {
-    static std::map<std::string, ComponentBuilder> builders;
+struct Registered {
+    ComponentBuilder builder;
+    ComponentCompiler compiler;
+};
+
+std::map<std::string, Registered>& Builders() {
+    static std::map<std::string, Registered> builders;
     return builders;
 }
 
@@ -57,13 +62,19 @@ GameObject* BuildContext::Resolve(const GameObject& from, const std::string& fie
     return found;
 }
 
-void ComponentFactory::Register(const std::string& type, ComponentBuilder builder) {
-    Builders()[type] = std::move(builder);
+void ComponentFactory::Register(const std::string& type, ComponentBuilder builder,
+                                ComponentCompiler compiler) {
+    Builders()[type] = {std::move(builder), std::move(compiler)};
 }
 
 const ComponentBuilder* ComponentFactory::Find(const std::string& type) {
     auto it = Builders().find(type);
-    return it == Builders().end() ? nullptr : &it->second;
+    return it == Builders().end() ? nullptr : &it->second.builder;
+}
+
+const ComponentCompiler* ComponentFactory::FindCompiler(const std::string& type) {
+    auto it = Builders().find(type);
+    return it == Builders().end() || !it->second.compiler ? nullptr : &it->second.compiler;
 }
 
 std::vector<std::string> ComponentFactory::Types() {

@@ -38,6 +38,11 @@ public:
     void SetRoot(GameObject* root) { _root = root; }
     GameObject* Root() const { return _root; }
 
+    // Set while a plan is built again after a copy of it was built without a problem: its descriptions
+    // never change, so the names of their fields need no second look (prefab::CheckKnownFields).
+    void SetFieldsChecked(bool checked) { _fieldsChecked = checked; }
+    bool FieldsChecked() const { return _fieldsChecked; }
+
     // Path of an object below the world's top (for messages).
     static std::string PathOf(const GameObject& object);
 
@@ -45,6 +50,7 @@ private:
     World& _world;
     const PrefabLibrary* _library;
     GameObject* _root = nullptr;
+    bool _fieldsChecked = false;
     std::vector<std::string> _errors;
     std::vector<std::function<void(BuildContext&)>> _fixUps;
 };
@@ -53,11 +59,20 @@ private:
 using ComponentBuilder =
     std::function<void(GameObject& object, const nlohmann::json& spec, BuildContext& ctx)>;
 
+// A component made from one description whose fields were read once, when a plan was compiled.
+using CompiledPart = std::function<void(GameObject& object, BuildContext& ctx)>;
+// Reads a description once for every copy of a plan. Null when the description has any problem: the
+// copies then go through the builder, which reports it each time.
+using ComponentCompiler = std::function<CompiledPart(const nlohmann::json& spec)>;
+
 // Component types by the name the data uses ("SpriteRenderer", "Nest").
 class ComponentFactory {
 public:
-    static void Register(const std::string& type, ComponentBuilder builder);
+    // A type registered again replaces its builder and its compiler.
+    static void Register(const std::string& type, ComponentBuilder builder, ComponentCompiler compiler = {});
     static const ComponentBuilder* Find(const std::string& type);
+    // Null for a type without one.
+    static const ComponentCompiler* FindCompiler(const std::string& type);
     static std::vector<std::string> Types();
 };
 

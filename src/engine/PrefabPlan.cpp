@@ -52,9 +52,11 @@ bool PrefabPlan::Read(const json& d, const char* contextKey, Node& node) {
         if (!it->is_array()) return false;
         for (const auto& spec : *it) {
             if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) return false;
-            const ComponentBuilder* builder = ComponentFactory::Find(spec["type"].get<std::string>());
+            const std::string& type = spec["type"].get_ref<const std::string&>();
+            const ComponentBuilder* builder = ComponentFactory::Find(type);
             if (builder == nullptr) return false;
-            node.parts.push_back({builder, &spec});
+            const ComponentCompiler* compiler = ComponentFactory::FindCompiler(type);
+            node.parts.push_back({builder, &spec, compiler != nullptr ? (*compiler)(spec) : CompiledPart()});
         }
     }
     // As the tree builder does: children that are not a list are passed over.
@@ -77,8 +79,11 @@ GameObject* PrefabPlan::Build(World& world, GameObject* parent,
 }
 
 GameObject& PrefabPlan::Make(World& world, const Node& node, GameObject* parent, BuildContext* ctx,
-                             const std::function<BuildContext&()>& newContext) {
-    if (ctx == nullptr || node.ownContext) ctx = &newContext();
+                             const std::function<BuildContext&()>& newContext) const {
+    if (ctx == nullptr || node.ownContext) {
+        ctx = &newContext();
+        ctx->SetFieldsChecked(_checked);
+    }
     GameObject& object = world.CreateObject(node.name, parent);
     if (ctx->Root() == nullptr) ctx->SetRoot(&object);
     Transform& transform = object.GetTransform();
@@ -86,7 +91,12 @@ GameObject& PrefabPlan::Make(World& world, const Node& node, GameObject* parent,
     if (node.hasScale) transform.SetLocalScale(node.scale);
     if (node.hasRotation) transform.SetLocalRotation(node.rotation);
     if (node.hasLayer) object.SetLayer(node.layer);
-    for (const Part& part : node.parts) (*part.builder)(object, *part.spec, *ctx);
+    for (const Part& part : node.parts) {
+        if (part.compiled)
+            part.compiled(object, *ctx);
+        else
+            (*part.builder)(object, *part.spec, *ctx);
+    }
     for (const Node& child : node.children) Make(world, child, &object, ctx, newContext);
     // Last, so the parts exist before the object may be hidden.
     if (node.hasActive) object.SetActive(node.active);

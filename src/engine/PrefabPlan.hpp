@@ -13,9 +13,11 @@
 namespace pv {
 
 // An expanded object description read once, so that each copy made during play (a bird, a coin burst)
-// costs the objects and their components and no walk, copy or lookup of the JSON around them. The
-// components' own fields are still read by their builders from the description, so a copy is
-// configured exactly as PrefabLibrary::Build configures it.
+// costs the objects and their components and no walk, copy or lookup of the JSON around them. A
+// component whose type has a compiler (ComponentFactory) and whose description reads without a
+// problem is read once, here; the others are read by their builders at each copy, so a copy is
+// configured exactly as PrefabLibrary::Build configures it. Once the caller has seen a copy built
+// without a problem (MarkChecked), later copies skip the builders' check of field names.
 //
 // Compile() takes only descriptions that build without an error of their own (no template chain left,
 // every placement field well formed, every component type known); for anything else it returns null
@@ -32,10 +34,15 @@ public:
     GameObject* Build(World& world, GameObject* parent,
                       const std::function<BuildContext&()>& newContext) const;
 
+    // A copy was built without a problem; the descriptions are fixed, so every later copy would be too.
+    void MarkChecked() { _checked = true; }
+    bool Checked() const { return _checked; }
+
 private:
     struct Part {
         const ComponentBuilder* builder = nullptr;
         const nlohmann::json* spec = nullptr;
+        CompiledPart compiled;
     };
     struct Node {
         std::string name;
@@ -51,10 +58,11 @@ private:
     };
 
     static bool Read(const nlohmann::json& d, const char* contextKey, Node& node);
-    static GameObject& Make(World& world, const Node& node, GameObject* parent, BuildContext* ctx,
-                            const std::function<BuildContext&()>& newContext);
+    GameObject& Make(World& world, const Node& node, GameObject* parent, BuildContext* ctx,
+                     const std::function<BuildContext&()>& newContext) const;
 
     Node _root;
+    bool _checked = false;
 };
 
 }  // namespace pv

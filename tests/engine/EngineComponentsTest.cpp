@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/Animator.hpp"
 #include "engine/AnimatorControllerLibrary.hpp"
 #include "engine/BoxCollider2D.hpp"
 #include "engine/Camera.hpp"
 #include "engine/CircleCollider2D.hpp"
+#include "engine/ComponentFields.hpp"
 #include "engine/EngineComponents.hpp"
 #include "engine/Log.hpp"
 #include "engine/ObjectLayers.hpp"
 #include "engine/Prefab.hpp"
+#include "engine/PrefabPlan.hpp"
 #include "engine/SortingGroup.hpp"
 #include "engine/SortingLayers.hpp"
 #include "engine/SpriteMask.hpp"
@@ -40,8 +45,19 @@ protected:
 
     // One object carrying the component described by `component`; null when the build reported errors.
     GameObject* Build(const std::string& component) {
-        library.Add("probe", json{{"name", "Probe"}, {"components", json::array({json::parse(component)})}});
+        library.Add("probe", Probe(component));
         return library.Instantiate(world, "probe");
+    }
+    static json Probe(const std::string& component) {
+        return json{{"name", "Probe"}, {"components", json::array({json::parse(component)})}};
+    }
+    // A copy from a plan, with the problems its context collected.
+    GameObject* BuildFromPlan(const PrefabPlan& plan, std::vector<std::string>& errors) {
+        BuildContext ctx(world, &library);
+        GameObject* object = plan.Build(world, nullptr, [&]() -> BuildContext& { return ctx; });
+        ctx.RunFixUps();
+        errors = ctx.Errors();
+        return object;
     }
 
     World world;
@@ -227,9 +243,60 @@ TEST_F(EngineComponentsTest, BadFieldsNameTheObjectAndTheFieldAndRefuseTheBuild)
         logs.Clear();
         EXPECT_EQ(Build(c.component), nullptr);
         EXPECT_TRUE(logs.Contains(c.line)) << (logs.Lines().empty() ? "no line" : logs.Lines()[0].text);
+        // A plan reads a faulty description at every copy, so each copy reports the fault again.
+        const json probe = Probe(c.component);
+        std::unique_ptr<PrefabPlan> plan = PrefabPlan::Compile(probe, "$root");
+        ASSERT_NE(plan, nullptr);
+        for (int copy = 0; copy < 2; ++copy) {
+            std::vector<std::string> errors;
+            BuildFromPlan(*plan, errors);
+            ASSERT_FALSE(errors.empty()) << "copy " << copy;
+            EXPECT_NE(errors.front().find(c.line), std::string::npos) << errors.front();
+        }
+        for (std::size_t i = 0; i < world.RootCount(); ++i) world.Destroy(world.Root(i));
         world.FlushDestroyed();
         EXPECT_EQ(world.RootCount(), 0u);
     }
+}
+
+TEST_F(EngineComponentsTest, APlansCopiesAreMadeAsTheDataBuildsThem) {
+    std::string error;
+    AnimatorControllerLibrary::Add("jump",
+                                   AnimatorControllerLibrary::FromJson(json::parse(kJumpController), error));
+    const std::string cases[] = {
+        R"({"type": "SpriteRenderer", "sprite": "birds/robin/adult.svg", "color": "#ff000080",
+            "sortingLayer": "Stage", "order": 3, "size": [1.5, 2], "pivot": [0.5, 0], "flipX": true,
+            "flipY": false, "maskInteraction": "VisibleInsideMask", "drawMode": "Simple", "enabled": false})",
+        R"({"type": "SpriteRenderer"})",
+        R"({"type": "TextRenderer", "text": "<color=yellow>12</color> <sprite=0>", "fontSize": 0.6,
+            "font": "rounded", "alignment": "Left", "verticalAlignment": "Bottom", "inlineSprites": ["ui/coin.svg"],
+            "outlineColor": "#102030", "outlineWidth": 0.1, "color": "white", "sortingLayer": "UI", "order": 7})",
+        R"({"type": "TextRenderer"})",
+        R"({"type": "SortingGroup", "sortingLayer": "FlyingSchool", "order": -4, "enabled": false})",
+        R"({"type": "SortingGroup"})",
+        R"({"type": "BoxCollider2D", "size": [2, 1], "offset": [0, 0.5], "enabled": false})",
+        R"({"type": "BoxCollider2D"})",
+        R"({"type": "Animator", "controller": "jump", "speed": 0.5, "update": "Real"})",
+        std::string(R"({"type": "Animator", "controller": )") + kJumpController + "}",
+    };
+    for (const std::string& c : cases) {
+        SCOPED_TRACE(c);
+        GameObject* fromData = Build(c);
+        ASSERT_NE(fromData, nullptr);
+        const json probe = Probe(c);
+        std::unique_ptr<PrefabPlan> plan = PrefabPlan::Compile(probe, "$root");
+        ASSERT_NE(plan, nullptr);
+        // The first copy, then one after the plan is known to build cleanly.
+        for (int copy = 0; copy < 2; ++copy) {
+            std::vector<std::string> errors;
+            GameObject* fromPlan = BuildFromPlan(*plan, errors);
+            ASSERT_NE(fromPlan, nullptr);
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            EXPECT_EQ(test::ComponentFields(*fromPlan), test::ComponentFields(*fromData)) << "copy " << copy;
+            plan->MarkChecked();
+        }
+    }
+    EXPECT_TRUE(logs.Lines().empty());
 }
 
 }  // namespace

@@ -486,7 +486,10 @@ GameObject* LevelLoader::Instantiate(World& world, const std::string& templateNa
     GameObject* object =
         plan != State().plans.end() ? builder.Build(*plan->second, parent) : builder.Build(*d, parent);
     std::vector<std::string> errors = builder.Finish();
-    if (errors.empty() && object != nullptr) return object;
+    if (errors.empty() && object != nullptr) {
+        if (plan != State().plans.end()) plan->second->MarkChecked();
+        return object;
+    }
     for (const auto& e : errors) Log::Error(e);
     if (object != nullptr) world.Destroy(*object);
     return nullptr;

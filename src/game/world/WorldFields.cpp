@@ -7,31 +7,31 @@ namespace pv {
 
 bool WorldFields::ReadPath(GameObject& object, const nlohmann::json& spec, const char* field,
                            BuildContext& ctx, bool required, std::string& out) {
-    if (!spec.contains(field)) {
+    auto it = spec.find(field);
+    if (it == spec.end()) {
         if (required) ctx.Error(object, field, "is required");
         return false;
     }
-    const auto& value = spec[field];
-    if (!value.is_string()) {
+    if (!it->is_string()) {
         ctx.Error(object, field, "must be the path of an object (\"\" for the root being built)");
         return false;
     }
-    out = value.get<std::string>();
+    out = it->get_ref<const std::string&>();
     return true;
 }
 
 bool WorldFields::ReadPaths(GameObject& object, const nlohmann::json& spec, const char* field,
                             BuildContext& ctx, bool required, std::vector<std::string>& out) {
-    if (!spec.contains(field)) {
+    auto it = spec.find(field);
+    if (it == spec.end()) {
         if (required) ctx.Error(object, field, "is required");
         return false;
     }
-    const auto& value = spec[field];
-    if (!value.is_array()) {
+    if (!it->is_array()) {
         ctx.Error(object, field, "must be a list of object paths");
         return false;
     }
-    for (const auto& entry : value) {
+    for (const auto& entry : *it) {
         if (!entry.is_string()) {
             ctx.Error(object, field, "must be a list of object paths");
             return false;

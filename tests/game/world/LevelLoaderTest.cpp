@@ -8,6 +8,7 @@
 
 #include "engine/Animator.hpp"
 #include "engine/Camera.hpp"
+#include "engine/ComponentFields.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/MemoryFileSystem.hpp"
@@ -379,6 +380,51 @@ TEST_F(LevelLoaderTest, ARefusalForgetsTheLevelLoadedBefore) {
 }
 
 // Template features the shipped level leans on, in templates added to it and made during play.
+// Path of `part` below `root`, "-" for none: where a bird's handles point inside it.
+std::string PathBelow(const GameObject* root, const GameObject* part) {
+    if (part == nullptr) return "-";
+    std::string path;
+    for (const GameObject* o = part; o != root; o = o->Parent()) {
+        if (o == nullptr) return "outside";
+        path = "/" + o->Name() + path;
+    }
+    return path.empty() ? "." : path;
+}
+
+std::vector<std::string> DescribeBird(GameObject& object) {
+    std::vector<std::string> out;
+    test::DescribeTree(object, out);
+    const Bird* b = object.GetComponent<Bird>();
+    if (b == nullptr) return out;
+    out.push_back("bird " + b->icon + " " + b->birdName);
+    for (const Handle<GameObject>* h : {&b->main, &b->baby, &b->egg, &b->happyFace, &b->neutralFace, &b->hat,
+                                        &b->backpack, &b->eggGrowingUpEffect, &b->babyGrowingUpEffect})
+        out.push_back(PathBelow(&object, h->Get()));
+    for (const Handle<Animator>* h : {&b->animator, &b->eggAnimator, &b->babyAnimator})
+        out.push_back(PathBelow(&object, h->Get() != nullptr ? &h->Get()->GetGameObject() : nullptr));
+    return out;
+}
+
+// Birds are made all game long from plans read once and, after the first clean copy, built without the
+// field-name checks; every copy must still be the bird its data builds.
+TEST_F(LevelLoaderTest, EveryBirdFromItsPlanIsTheBirdItsDataBuilds) {
+    ASSERT_TRUE(LevelLoader::LoadFromText(world, level.dump(), balance.dump()).ok);
+    std::vector<std::string> kinds = LevelLoader::BirdKinds();
+    kinds.push_back("nurse_bird");
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        GameObject* fromData = LevelLoader::Library().Instantiate(world, kind);
+        ASSERT_NE(fromData, nullptr);
+        const std::vector<std::string> expected = DescribeBird(*fromData);
+        for (int copy = 0; copy < 3; ++copy) {
+            GameObject* fromPlan = LevelLoader::Instantiate(world, kind);
+            ASSERT_NE(fromPlan, nullptr);
+            EXPECT_EQ(DescribeBird(*fromPlan), expected) << "copy " << copy;
+        }
+    }
+    EXPECT_FALSE(AnyErrorLine());
+}
+
 TEST_F(LevelLoaderTest, TemplateUsesTakeParamsOverridesLayersAndTheirOwnRoots) {
     json extra = json::parse(R"({
       "part": {"name": "Part", "params": {"n": 0, "side": "Left"},
