@@ -65,6 +65,11 @@ public:
         SaveFile().SaveValue<T>(ScratchLocationKey(locationIndex, key), std::move(value));
     }
 
+    // The store's cached entry of `key` (Save::Cached), or null before its first read or write.
+    static const Save::CachedValue* CachedEntry(const std::string& key, bool global) {
+        return SaveFile().Cached(KeyFor(key, global));
+    }
+
     static std::string LoadGlobalStringValue(const std::string& key, std::string defaultValue);
     static std::string LoadStringValue(const std::string& key, std::string defaultValue, bool global);
     static std::string LoadNLocationStringValue(int locationIndex, const std::string& key,

@@ -17,20 +17,12 @@ double Capped(double value) {
 
 }  // namespace
 
-Currency::Currency(const std::string& name) : _saveKey("current_" + name) {
+Currency::Currency(const std::string& name) : _saveKey("current_" + name), _balance(_saveKey, true) {
     _displayed = Current();
     OnDisplayedAmountChange.Invoke();
 }
 
-double Currency::Current() const {
-    if (_kept != nullptr && _keptGeneration == SaveModule::StoreGeneration())
-        if (const double* balance = std::get_if<double>(_kept)) return *balance;
-    // First read, a new store, or a value of another type, which the ordinary read reports.
-    const double balance = SaveModule::LoadGlobalValue<double>(_saveKey, DefaultAmount);
-    _kept = SaveModule::SaveFile().Cached(_saveKey);
-    _keptGeneration = SaveModule::StoreGeneration();
-    return balance;
-}
+double Currency::Current() const { return _balance.Load(DefaultAmount); }
 
 void Currency::SetCurrent(double value) {
     if (std::isnan(value)) {

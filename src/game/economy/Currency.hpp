@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Event.hpp"
-#include "game/core/Save.hpp"
+#include "game/core/SaveSlot.hpp"
 #include "game/economy/ICurrencyBalance.hpp"
 
 namespace pv {
@@ -43,9 +43,8 @@ public:
 private:
     std::string _saveKey;
     double _displayed = 0;
-    // The save's cached entry of the balance and the store it belongs to.
-    mutable const Save::CachedValue* _kept = nullptr;
-    mutable uint64_t _keptGeneration = 0;
+    // Every listener of a payout asks for the balance.
+    SaveSlot<double> _balance;
 };
 
 }  // namespace pv

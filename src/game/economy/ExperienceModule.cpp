@@ -35,7 +35,7 @@ void ExperienceModule::ReportOnce(const std::string& problem) const {
 }
 
 int ExperienceModule::Rank() const {
-    const int rank = SaveModule::LoadValue<int>(RankKey, 1, false);
+    const int rank = _rank.Load(1);
     if (rank >= 1) return rank;
     ReportOnce("[Experience] current_rank of location " + std::to_string(SaveModule::CurrentLocationId()) +
                " is " + std::to_string(rank) + "; it reads as 1");

@@ -7,6 +7,7 @@
 #include "engine/Event.hpp"
 #include "game/core/IModule.hpp"
 #include "game/core/IRankThresholds.hpp"
+#include "game/core/SaveSlot.hpp"
 #include "game/services/IMissionProgress.hpp"
 
 namespace pv {
@@ -90,6 +91,8 @@ private:
 
     bool _isWaitingForClaim = false;
     mutable std::set<std::string> _reported;
+    // Of the current location; read by every payout's listeners.
+    SaveSlot<int> _rank{RankKey, false};
 
     static inline std::vector<std::vector<double>> _ranksThresholds;
 };

@@ -5,7 +5,9 @@
 namespace pv {
 
 int UpgradableElementMath::Level() const {
-    int level = SaveModule::LoadValue<int>(LevelSaveKey(), 1, _isGlobal);
+    // The key is fixed once the calculator is built; bound at the first read, when it can be asked.
+    if (!_level.Bound()) _level.Bind(LevelSaveKey(), _isGlobal);
+    int level = _level.Load(1);
     if (level < 1) {
         ReportOnce("stored level " + std::to_string(level) + " is below 1; using 1");
         return 1;

@@ -9,6 +9,7 @@
 
 #include "engine/Event.hpp"
 #include "engine/Log.hpp"
+#include "game/core/SaveSlot.hpp"
 #include "game/core/UpgradeMethod.hpp"
 #include "game/economy/CoinThreshold.hpp"
 #include "game/economy/ICurrencyBalance.hpp"
@@ -105,6 +106,7 @@ private:
     double Balance() const;
 
     mutable bool _reported = false;
+    mutable SaveSlot<int> _level;
     static inline const ICurrencyBalance* _coins = nullptr;
 };
 

@@ -27,18 +27,22 @@ const ManagerParameters& ManagerBase::Params() const {
     return unreachable;
 }
 
-int ManagerBase::Level() const {
-    return std::max(1, SaveModule::LoadValue<int>(KeyOf("manager_level"), 1, false));
+// Checked against the key of the moment: a stage manager's key waits for its stage.
+template <class T>
+T ManagerBase::Read(SaveSlot<T>& slot, std::string_view name, T defaultValue) const {
+    const std::string& key = KeyOf(name);
+    if (!slot.Bound() || slot.Key() != key) slot.Bind(key, false);
+    return slot.Load(std::move(defaultValue));
 }
+
+int ManagerBase::Level() const { return std::max(1, Read(_levelSlot, "manager_level", 1)); }
 
 void ManagerBase::SetLevel(int level) {
     SaveModule::SaveValue<int>(KeyOf("manager_level"), level, false);
     OnLevelChanged.Invoke();
 }
 
-bool ManagerBase::IsUnlocked() const {
-    return SaveModule::LoadValue<bool>(KeyOf("manager_is_unlocked"), false, false);
-}
+bool ManagerBase::IsUnlocked() const { return Read(_unlockedSlot, "manager_is_unlocked", false); }
 
 void ManagerBase::SetIsUnlocked(bool unlocked) {
     SaveModule::SaveValue<bool>(KeyOf("manager_is_unlocked"), unlocked, false);
@@ -46,7 +50,7 @@ void ManagerBase::SetIsUnlocked(bool unlocked) {
 }
 
 DateTime ManagerBase::BoosterFinishTime() const {
-    return SaveModule::LoadValue<DateTime>(KeyOf("booster_time"), DateTime::MinValue(), false);
+    return Read(_boosterSlot, "booster_time", DateTime::MinValue());
 }
 
 void ManagerBase::SetBoosterFinishTime(DateTime finish) {

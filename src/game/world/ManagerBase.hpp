@@ -9,6 +9,7 @@
 #include "engine/Event.hpp"
 #include "engine/Lifetime.hpp"
 #include "engine/TimeSpan.hpp"
+#include "game/core/SaveSlot.hpp"
 #include "game/economy/ManagerParameters.hpp"
 
 namespace pv {
@@ -107,6 +108,12 @@ private:
     std::optional<bool> _lastBoosterState;
     mutable std::string _reported;
     mutable std::string _key;
+    // The three keys read on every payout and every second, read through their kept entries.
+    template <class T>
+    T Read(SaveSlot<T>& slot, std::string_view name, T defaultValue) const;
+    mutable SaveSlot<int> _levelSlot;
+    mutable SaveSlot<bool> _unlockedSlot;
+    mutable SaveSlot<DateTime> _boosterSlot;
 };
 
 }  // namespace pv

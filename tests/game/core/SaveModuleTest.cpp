@@ -3,6 +3,7 @@
 #include "engine/Log.hpp"
 #include "engine/MemoryFileSystem.hpp"
 #include "game/core/SaveModule.hpp"
+#include "game/core/SaveSlot.hpp"
 
 namespace pv {
 namespace {
@@ -100,6 +101,36 @@ TEST_F(SaveModuleTest, PerLocationKeysCarryTheCurrentLocationAtTheMomentOfTheCal
     EXPECT_EQ(SaveModule::GetLocationPrestige(0), 1);
     EXPECT_EQ(SaveModule::CurrentLocationPrestige(), 1);
     EXPECT_FALSE(SaveModule::IsFirstLocationAndPrestige());
+}
+
+// A kept entry must never hand back what the ordinary read would not.
+TEST_F(SaveModuleTest, AKeptSlotReadsWhatTheStoreHoldsAfterWritesMovesAndANewStore) {
+    const SaveSlot<int> rank("current_rank", false);
+    const SaveSlot<double> coins("current_coins", true);
+    EXPECT_EQ(rank.Load(1), 1);
+    EXPECT_EQ(coins.Load(10), 10);
+    SaveModule::SaveValue<int>("current_rank", 4, false);
+    SaveModule::SaveGlobalValue<double>("current_coins", 25.5);
+    EXPECT_EQ(rank.Load(1), 4) << "a write lands in the kept entry";
+    EXPECT_EQ(coins.Load(10), 25.5);
+
+    SaveModule::SetCurrentLocation(1);
+    EXPECT_EQ(rank.Load(1), 1) << "another location, another key";
+    SaveModule::SaveValue<int>("current_rank", 7, false);
+    EXPECT_EQ(rank.Load(1), 7);
+    SaveModule::SetCurrentLocation(0);
+    EXPECT_EQ(rank.Load(1), 4);
+    EXPECT_EQ(coins.Load(10), 25.5) << "a global key ignores the location";
+
+    SaveModule::SaveGlobalValue<int>("current_coins", 3);
+    EXPECT_EQ(coins.Load(10), 10) << "another type: the ordinary read's default";
+    EXPECT_EQ(log.Count("Key \"current_coins\" holds int32 but was read as double; using the default"), 1);
+
+    SaveModule::SyncMemoryFile();
+    fs.Put(path, R"({"version":1,"values":{"L_0current_rank":{"type":"int32","value":9}}})");
+    Restart();
+    EXPECT_EQ(rank.Load(1), 9) << "a new store is read afresh";
+    EXPECT_EQ(coins.Load(10), 10);
 }
 
 TEST_F(SaveModuleTest, OnlyWhatASyncWroteSurvivesAKill) {
