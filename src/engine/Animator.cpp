@@ -117,21 +117,24 @@ void Animator::StartClip(int clip, bool fromMoment) {
 
 const std::vector<Handle<GameObject>>& Animator::Bindings(int clip) {
     auto index = static_cast<size_t>(clip);
-    if (!_bound[index]) {
-        _bound[index] = 1;
-        const AnimationClip& c = _controller->Clip(clip);
-        auto& handles = _bindings[index];
-        handles.clear();
-        for (const auto& track : c.Tracks()) {
-            GameObject* part = track.path.empty() ? &GetGameObject() : GetGameObject().FindChild(track.path);
-            if (!part) {
-                Log::Warning("[Animator] '" + GetGameObject().Name() + "' clip '" + c.Name() +
-                             "': no part '" + track.path + "'");
-            }
-            handles.emplace_back(part);
-        }
-    }
+    if (!_bound[index]) Bind(clip);
     return _bindings[index];
+}
+
+void Animator::Bind(int clip) {
+    auto index = static_cast<size_t>(clip);
+    _bound[index] = 1;
+    const AnimationClip& c = _controller->Clip(clip);
+    auto& handles = _bindings[index];
+    handles.clear();
+    for (const auto& track : c.Tracks()) {
+        GameObject* part = track.path.empty() ? &GetGameObject() : GetGameObject().FindChild(track.path);
+        if (!part) {
+            Log::Warning("[Animator] '" + GetGameObject().Name() + "' clip '" + c.Name() + "': no part '" +
+                         track.path + "'");
+        }
+        handles.emplace_back(part);
+    }
 }
 
 void Animator::Pose(const AnimationClip& clip, int64_t nanos) {
@@ -229,15 +232,37 @@ bool Animator::FireEvents(const AnimationClip& clip, int64_t from, int64_t to, b
     return true;
 }
 
+bool Animator::AdvanceQuietly(const AnimationClip& clip, int64_t left) {
+    // Only a pose already waiting can be moved on without touching the parts, and only a clip with
+    // nothing to raise and nothing to show or hide has no other effect while it plays.
+    if (!_posePending || !clip.Events().empty() || clip.ShowsOrHides()) return false;
+    const int64_t length = clip.LengthNanos();
+    const int64_t to = _time + left;
+    if (to < length) {
+        _time = to;
+        _poseNanos = to;
+        _passStart = false;
+        return true;
+    }
+    if (!clip.Loop() || length <= 0) return false;
+    // Whole passes leave it where the remainder does; landing on the end poses the end, as playing
+    // each pass out would.
+    _time = to % length;
+    _poseNanos = _time == 0 ? length : _time;
+    _passStart = _time == 0;
+    return true;
+}
+
 void Animator::Advance(int64_t clockNanos, const Time* clock) {
     if (!_controller || _clip < 0 || _holding) return;
+    int64_t left = clockNanos;
+    if (_speed != 1.0f) left = static_cast<int64_t>(std::round(static_cast<double>(clockNanos) * _speed));
+    if (AdvanceQuietly(_controller->Clip(_clip), left)) return;
     _advanceClock = clock;
     struct Done {
         const Time*& clock;
         ~Done() { clock = nullptr; }
     } done{_advanceClock};
-    int64_t left = clockNanos;
-    if (_speed != 1.0f) left = static_cast<int64_t>(std::round(static_cast<double>(clockNanos) * _speed));
     int passes = 0;
     for (;;) {
         // Held for the whole advance: a handler may replace the controller.

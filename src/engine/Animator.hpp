@@ -91,7 +91,12 @@ private:
     // `after`: clip time this advance still holds past `to`.
     bool FireEvents(const AnimationClip& clip, int64_t from, int64_t to, bool passStart, int64_t after);
     void Dispatch(const std::string& name);
+    // Plays `left` of the current clip when that only moves its clock and the pose already waiting;
+    // false (nothing changed) when the full advance is needed.
+    bool AdvanceQuietly(const AnimationClip& clip, int64_t left);
     const std::vector<Handle<GameObject>>& Bindings(int clip);
+    // Kept out of line: done once per clip, and its message would slow down every lookup.
+    void Bind(int clip);
 
     std::shared_ptr<const AnimatorController> _controller;
     // Per clip, the parts its tracks move, found the first time it plays.
