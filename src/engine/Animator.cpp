@@ -42,10 +42,11 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     WritePose();
     _controller = std::move(controller);
     _bindings.clear();
-    _bound.clear();
+    _boundBits = 0;
+    _boundMore.clear();
     if (_controller) {
-        _bindings.resize(static_cast<size_t>(_controller->ClipCount()));
-        _bound.assign(static_cast<size_t>(_controller->ClipCount()), 0);
+        _bindings.resize(static_cast<size_t>(_controller->TrackCount()));
+        if (_controller->ClipCount() > 64) _boundMore.assign(static_cast<size_t>(_controller->ClipCount() - 64), 0);
     }
     StartClip(_controller ? _controller->DefaultClip() : -1);
 }
@@ -115,30 +116,37 @@ void Animator::StartClip(int clip, bool fromMoment) {
     _holding = false;
 }
 
-const std::vector<Handle<GameObject>>& Animator::Bindings(int clip) {
-    auto index = static_cast<size_t>(clip);
-    if (!_bound[index]) Bind(clip);
-    return _bindings[index];
+bool Animator::Bound(int clip) const {
+    if (clip < 64) return (_boundBits >> clip) & 1u;
+    return _boundMore[static_cast<size_t>(clip - 64)] != 0;
+}
+
+std::span<const Handle<GameObject>> Animator::Bindings(int clip) {
+    if (!Bound(clip)) Bind(clip);
+    return std::span<const Handle<GameObject>>(_bindings)
+        .subspan(static_cast<size_t>(_controller->FirstTrack(clip)), _controller->Clip(clip).Tracks().size());
 }
 
 void Animator::Bind(int clip) {
-    auto index = static_cast<size_t>(clip);
-    _bound[index] = 1;
+    if (clip < 64) {
+        _boundBits |= uint64_t{1} << clip;
+    } else {
+        _boundMore[static_cast<size_t>(clip - 64)] = 1;
+    }
     const AnimationClip& c = _controller->Clip(clip);
-    auto& handles = _bindings[index];
-    handles.clear();
+    auto handle = _bindings.begin() + _controller->FirstTrack(clip);
     for (const auto& track : c.Tracks()) {
         GameObject* part = track.path.empty() ? &GetGameObject() : GetGameObject().FindChild(track.path);
         if (!part) {
             Log::Warning("[Animator] '" + GetGameObject().Name() + "' clip '" + c.Name() + "': no part '" +
                          track.path + "'");
         }
-        handles.emplace_back(part);
+        *handle++ = Handle<GameObject>(part);
     }
 }
 
 void Animator::Pose(const AnimationClip& clip, int64_t nanos) {
-    const auto& parts = Bindings(_clip);  // now, so a missing part is reported when it first plays
+    const auto parts = Bindings(_clip);  // now, so a missing part is reported when it first plays
     if (clip.ShowsOrHides()) {
         WritePose();
         ApplyPose(_clip, nanos);
@@ -161,14 +169,14 @@ void Animator::Pose(const AnimationClip& clip, int64_t nanos) {
 void Animator::WritePose() {
     if (!_posePending) return;
     _posePending = false;
-    for (const auto& handle : _bindings[static_cast<size_t>(_poseClip)])
+    for (const auto& handle : Bindings(_poseClip))
         if (GameObject* part = handle.Get(); part && part->GetTransform()._pose == this)
             part->GetTransform()._pose = nullptr;
     if (_controller) ApplyPose(_poseClip, _poseNanos);
 }
 
 void Animator::ApplyPose(int clipIndex, int64_t nanos) {
-    const auto& parts = Bindings(clipIndex);
+    const auto parts = Bindings(clipIndex);
     const AnimationClip& clip = _controller->Clip(clipIndex);
     const auto& tracks = clip.Tracks();
     for (size_t i = 0; i < tracks.size(); ++i) {
