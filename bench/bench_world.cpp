@@ -64,3 +64,16 @@ void BM_FindAllObjectsOfTypeEveryComponent(benchmark::State& state) {
 BENCHMARK(BM_FindAllObjectsOfTypeEveryComponent);
 
 }  // namespace
+
+// Hiding and showing a parent of ten children with a component each, the way the game's buttons
+// and badges flip parts of themselves on every coin payout.
+void BM_HideAndShowAParent(benchmark::State& state) {
+    auto world = MakeWorld();
+    pv::GameObject& parent = world->CreateObject("badge");
+    for (int c = 0; c < 10; ++c) world->CreateObject("part", &parent).AddComponent<Mover>();
+    for (auto _ : state) {
+        parent.SetActive(false);
+        parent.SetActive(true);
+    }
+}
+BENCHMARK(BM_HideAndShowAParent);

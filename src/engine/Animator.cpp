@@ -43,10 +43,11 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     WritePose();
     _controller = std::move(controller);
     _bindings.clear();
-    _bound.clear();
+    _boundBits = 0;
+    _boundMore.clear();
     if (_controller) {
-        _bindings.resize(static_cast<size_t>(_controller->ClipCount()));
-        _bound.assign(static_cast<size_t>(_controller->ClipCount()), 0);
+        _bindings.resize(static_cast<size_t>(_controller->TrackCount()));
+        if (_controller->ClipCount() > 64) _boundMore.assign(static_cast<size_t>(_controller->ClipCount() - 64), 0);
     }
     StartClip(_controller ? _controller->DefaultClip() : -1);
 }
@@ -116,27 +117,37 @@ void Animator::StartClip(int clip, bool fromMoment) {
     _holding = false;
 }
 
-const std::vector<Handle<GameObject>>& Animator::Bindings(int clip) {
-    auto index = static_cast<size_t>(clip);
-    if (!_bound[index]) {
-        _bound[index] = 1;
-        const AnimationClip& c = _controller->Clip(clip);
-        auto& handles = _bindings[index];
-        handles.clear();
-        for (const auto& track : c.Tracks()) {
-            GameObject* part = track.path.empty() ? &GetGameObject() : GetGameObject().FindChild(track.path);
-            if (!part) {
-                Log::Warning("[Animator] '" + GetGameObject().Name() + "' clip '" + c.Name() +
-                             "': no part '" + track.path + "'");
-            }
-            handles.emplace_back(part);
-        }
+bool Animator::Bound(int clip) const {
+    if (clip < 64) return (_boundBits >> clip) & 1u;
+    return _boundMore[static_cast<size_t>(clip - 64)] != 0;
+}
+
+std::span<const Handle<GameObject>> Animator::Bindings(int clip) {
+    if (!Bound(clip)) Bind(clip);
+    return std::span<const Handle<GameObject>>(_bindings)
+        .subspan(static_cast<size_t>(_controller->FirstTrack(clip)), _controller->Clip(clip).Tracks().size());
+}
+
+void Animator::Bind(int clip) {
+    if (clip < 64) {
+        _boundBits |= uint64_t{1} << clip;
+    } else {
+        _boundMore[static_cast<size_t>(clip - 64)] = 1;
     }
-    return _bindings[index];
+    const AnimationClip& c = _controller->Clip(clip);
+    auto handle = _bindings.begin() + _controller->FirstTrack(clip);
+    for (const auto& track : c.Tracks()) {
+        GameObject* part = track.path.empty() ? &GetGameObject() : GetGameObject().FindChild(track.path);
+        if (!part) {
+            Log::Warning("[Animator] '" + GetGameObject().Name() + "' clip '" + c.Name() + "': no part '" +
+                         track.path + "'");
+        }
+        *handle++ = Handle<GameObject>(part);
+    }
 }
 
 void Animator::Pose(const AnimationClip& clip, int64_t nanos) {
-    const auto& parts = Bindings(_clip);  // now, so a missing part is reported when it first plays
+    const auto parts = Bindings(_clip);  // now, so a missing part is reported when it first plays
     // The parts move now, for point queries, though the pose is written when they are read.
     HitEpoch::Bump();
     if (clip.ShowsOrHides()) {
@@ -161,7 +172,7 @@ void Animator::Pose(const AnimationClip& clip, int64_t nanos) {
 void Animator::WritePose() {
     if (!_posePending) return;
     _posePending = false;
-    for (const auto& handle : _bindings[static_cast<size_t>(_poseClip)])
+    for (const auto& handle : Bindings(_poseClip))
         if (GameObject* part = handle.Get(); part && part->GetTransform()._pose == this)
             part->GetTransform()._pose = nullptr;
     const HitEpoch::Unchanged counted;  // in Pose
@@ -169,7 +180,7 @@ void Animator::WritePose() {
 }
 
 void Animator::ApplyPose(int clipIndex, int64_t nanos) {
-    const auto& parts = Bindings(clipIndex);
+    const auto parts = Bindings(clipIndex);
     const AnimationClip& clip = _controller->Clip(clipIndex);
     const auto& tracks = clip.Tracks();
     for (size_t i = 0; i < tracks.size(); ++i) {
@@ -233,15 +244,39 @@ bool Animator::FireEvents(const AnimationClip& clip, int64_t from, int64_t to, b
     return true;
 }
 
+bool Animator::AdvanceQuietly(const AnimationClip& clip, int64_t left) {
+    // Only a pose already waiting can be moved on without touching the parts, and only a clip with
+    // nothing to raise and nothing to show or hide has no other effect while it plays.
+    if (!_posePending || !clip.Events().empty() || clip.ShowsOrHides()) return false;
+    const int64_t length = clip.LengthNanos();
+    // The waiting pose moves on, and with it the parts a point query would find.
+    HitEpoch::Bump();
+    const int64_t to = _time + left;
+    if (to < length) {
+        _time = to;
+        _poseNanos = to;
+        _passStart = false;
+        return true;
+    }
+    if (!clip.Loop() || length <= 0) return false;
+    // Whole passes leave it where the remainder does; landing on the end poses the end, as playing
+    // each pass out would.
+    _time = to % length;
+    _poseNanos = _time == 0 ? length : _time;
+    _passStart = _time == 0;
+    return true;
+}
+
 void Animator::Advance(int64_t clockNanos, const Time* clock) {
     if (!_controller || _clip < 0 || _holding) return;
+    int64_t left = clockNanos;
+    if (_speed != 1.0f) left = static_cast<int64_t>(std::round(static_cast<double>(clockNanos) * _speed));
+    if (AdvanceQuietly(_controller->Clip(_clip), left)) return;
     _advanceClock = clock;
     struct Done {
         const Time*& clock;
         ~Done() { clock = nullptr; }
     } done{_advanceClock};
-    int64_t left = clockNanos;
-    if (_speed != 1.0f) left = static_cast<int64_t>(std::round(static_cast<double>(clockNanos) * _speed));
     int passes = 0;
     for (;;) {
         // Held for the whole advance: a handler may replace the controller.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,12 +92,21 @@ private:
     // `after`: clip time this advance still holds past `to`.
     bool FireEvents(const AnimationClip& clip, int64_t from, int64_t to, bool passStart, int64_t after);
     void Dispatch(const std::string& name);
-    const std::vector<Handle<GameObject>>& Bindings(int clip);
+    // Plays `left` of the current clip when that only moves its clock and the pose already waiting;
+    // false (nothing changed) when the full advance is needed.
+    bool AdvanceQuietly(const AnimationClip& clip, int64_t left);
+    // The parts the clip's tracks move, by track.
+    std::span<const Handle<GameObject>> Bindings(int clip);
+    // Kept out of line: done once per clip, and its message would slow down every lookup.
+    void Bind(int clip);
+    bool Bound(int clip) const;
 
     std::shared_ptr<const AnimatorController> _controller;
-    // Per clip, the parts its tracks move, found the first time it plays.
-    std::vector<std::vector<Handle<GameObject>>> _bindings;
-    std::vector<char> _bound;
+    // The parts every track moves, all clips in one list (AnimatorController::FirstTrack), each clip's
+    // found the first time it plays; which clips are found, the first 64 in bits.
+    std::vector<Handle<GameObject>> _bindings;
+    uint64_t _boundBits = 0;
+    std::vector<char> _boundMore;
     std::vector<Handler> _handlers;
     int _clip = -1;
     int64_t _time = 0;

@@ -7,6 +7,8 @@ namespace pv {
 
 bool AnimatorController::AddClip(AnimationClip clip) {
     if (clip.Name().empty() || FindClip(clip.Name()) >= 0) return false;
+    _firstTrack.push_back(_trackCount);
+    _trackCount += static_cast<int>(clip.Tracks().size());
     _clips.push_back(std::move(clip));
     _next.push_back(-1);
     return true;

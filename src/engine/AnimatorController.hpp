@@ -30,6 +30,9 @@ public:
     bool SetNext(std::string_view clip, std::string_view next);
 
     int ClipCount() const { return static_cast<int>(_clips.size()); }
+    // The tracks of every clip, and where a clip's first one sits among them (clips in order).
+    int TrackCount() const { return _trackCount; }
+    int FirstTrack(int clip) const { return _firstTrack[static_cast<size_t>(clip)]; }
     const AnimationClip& Clip(int index) const { return _clips[static_cast<size_t>(index)]; }
     // -1 when there is none.
     int FindClip(std::string_view name) const;
@@ -41,6 +44,8 @@ public:
 private:
     std::vector<AnimationClip> _clips;
     std::vector<int> _next;  // per clip, -1 for the default
+    std::vector<int> _firstTrack;
+    int _trackCount = 0;
     std::vector<std::pair<std::string, int>> _triggers;
     int _default = -1;
 };

@@ -79,12 +79,15 @@ void AnimatorSystem::Tick(const Time& time) {
     const size_t count = r.animators.size();
     for (size_t i = 0; i < count; ++i) {
         Animator* a = r.animators[i];
-        if (!a || !r.awake[i] || &a->GetWorld() != _world) continue;
+        if (!a || !r.awake[i]) continue;
+        const GameObject& object = a->GetGameObject();
+        if (&object.GetWorld() != _world) continue;
         const bool fromMoment = std::exchange(a->_startClock, nullptr) == &time;
-        if (a->IsDestroyed() || !a->GetGameObject().ActiveInHierarchy()) {
-            if (!a->GetGameObject().ActiveInHierarchy()) r.awake[i] = 0;
+        if (!object.ActiveInHierarchy()) {
+            r.awake[i] = 0;
             continue;
         }
+        if (a->IsDestroyed()) continue;
         if (a->_kind != TimeKind::Game) {
             a->Advance(real);
             continue;

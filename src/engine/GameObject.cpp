@@ -20,9 +20,37 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
     Touch();
-    std::vector<EnableCheck> changed;
-    RefreshHierarchy(changed);
-    RunEnableChecks(changed);
+    EnableChecks changed;
+    RefreshHierarchy(changed.list);
+    RunEnableChecks(changed.list);
+}
+
+namespace {
+template <class T>
+struct SpareLists {
+    std::vector<std::vector<T>> lists;
+    // Objects freed after it at exit (a world kept in a static) make their own lists.
+    static inline bool gone = false;
+    ~SpareLists() { gone = true; }
+    static SpareLists& Get() {
+        static SpareLists spare;
+        return spare;
+    }
+};
+}  // namespace
+
+GameObject::EnableChecks::EnableChecks() {
+    if (SpareLists<EnableCheck>::gone) return;
+    auto& spare = SpareLists<EnableCheck>::Get().lists;
+    if (spare.empty()) return;
+    list = std::move(spare.back());
+    spare.pop_back();
+}
+
+GameObject::EnableChecks::~EnableChecks() {
+    if (SpareLists<EnableCheck>::gone) return;
+    list.clear();
+    SpareLists<EnableCheck>::Get().lists.push_back(std::move(list));
 }
 
 void GameObject::SetLayer(int layer) {

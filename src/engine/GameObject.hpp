@@ -139,6 +139,15 @@ private:
         Component* component;
         LifetimeRef life;
     };
+    // A list of them taken from kept ones and handed back cleared, so showing and hiding objects
+    // allocates nothing once warm; each call still running (a callback may toggle more) has its own.
+    struct EnableChecks {
+        EnableChecks();
+        ~EnableChecks();
+        EnableChecks(const EnableChecks&) = delete;
+        EnableChecks& operator=(const EnableChecks&) = delete;
+        std::vector<EnableCheck> list;
+    };
 
     void Attach(std::unique_ptr<Component> component);
     // Recomputes the cached active and destroyed flags below the parent's, collecting the components

@@ -16,7 +16,9 @@ struct Matrix2D {
     // Translate * rotate (degrees, counter-clockwise) * scale, the order a transform applies them.
     static Matrix2D Trs(Vector2 t, float degrees, Vector2 s) {
         float rad = degrees * 0.017453292519943295f;
-        float cs = std::cos(rad), sn = std::sin(rad);
+        // Most objects are not turned: skip the trigonometry, with the very values it gives at ±0.
+        float cs = 1.0f, sn = rad;
+        if (degrees != 0.0f) cs = std::cos(rad), sn = std::sin(rad);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
 

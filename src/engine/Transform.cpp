@@ -12,10 +12,15 @@ Matrix2D Transform::LocalToWorld() const {
     return m;
 }
 
-Vector3 Transform::Position() const {
+float Transform::WorldZ() const {
     Settle();
     float z = _localPosition.z;
     for (const Transform* p = _parent; p; p = p->_parent) z += p->LocalPosition().z;
+    return z;
+}
+
+Vector3 Transform::Position() const {
+    const float z = WorldZ();
     Vector2 xy = _parent ? _parent->LocalToWorld().TransformPoint(_localPosition.XY()) : _localPosition.XY();
     return Vector3(xy, z);
 }
@@ -23,7 +28,8 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(Vector3 world) {
     Settle();
     HitEpoch::Bump();
-    float parentZ = _parent ? _parent->Position().z : 0.0f;
+    // Only the parent's depth: its plane position comes with the matrix below.
+    float parentZ = _parent ? _parent->WorldZ() : 0.0f;
     SetXY(world.XY());
     _localPosition.z = world.z - parentZ;
 }

@@ -83,6 +83,8 @@ private:
         if (_pose) WritePendingPose();
     }
     void WritePendingPose() const;
+    // The depth in the world: the local depths up the chain, summed from here up.
+    float WorldZ() const;
 
     Transform* _parent = nullptr;
     Animator* _pose = nullptr;

@@ -139,15 +139,16 @@ void Tween::Write(Vector3 v) {
         if (_axes & kZ) current.z = value.z;
         return current;
     };
+    // A move of every axis needs no current value, which in the world costs a walk up the parents.
     switch (_property) {
         case Property::Position:
-            tr.SetPosition(masked(tr.Position(), v));
+            tr.SetPosition((_axes & kXYZ) == kXYZ ? v : masked(tr.Position(), v));
             break;
         case Property::LocalPosition:
-            tr.SetLocalPosition(masked(tr.LocalPosition(), v));
+            tr.SetLocalPosition((_axes & kXYZ) == kXYZ ? v : masked(tr.LocalPosition(), v));
             break;
         case Property::LocalScale:
-            tr.SetLocalScale(masked(Vector3(tr.LocalScale(), 0), v).XY());
+            tr.SetLocalScale((_axes & kXY) == kXY ? v.XY() : masked(Vector3(tr.LocalScale(), 0), v).XY());
             break;
         case Property::Rotation:
             tr.SetRotation(v.x);

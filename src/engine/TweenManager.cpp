@@ -1,6 +1,8 @@
 #include "engine/TweenManager.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <new>
 #include <utility>
 
 #include "engine/Log.hpp"
@@ -11,6 +13,8 @@ namespace {
 // Rounds of sequences made by callbacks of sequences made by callbacks ... within one Tick; deeper ones
 // wait for the next Tick with the time they are owed.
 constexpr int kCreationRounds = 8;
+// Blank sequences kept after a burst of endings.
+constexpr std::size_t kMaxSpare = 256;
 }  // namespace
 
 TweenManager::~TweenManager() {
@@ -21,7 +25,14 @@ TweenManager::~TweenManager() {
 
 Sequence& TweenManager::CreateSequence(LifetimeRef owner) {
     const bool ownerGone = owner.Expired();
-    auto sequence = std::make_unique<Sequence>(Sequence::Key(), *this, std::move(owner));
+    std::unique_ptr<Sequence> sequence;
+    if (_spare.empty()) {
+        sequence = std::make_unique<Sequence>(Sequence::Key(), *this, std::move(owner));
+    } else {
+        sequence = std::move(_spare.back());
+        _spare.pop_back();
+        sequence->_owner = std::move(owner);
+    }
     Sequence& s = *sequence;
     if (ownerGone) s._dead = true;
     if (_ticking) {
@@ -83,7 +94,32 @@ void TweenManager::Tick(const Time& time) {
         if (s->_dead) _graveyard.push_back(std::move(s));
     }
     _sequences.erase(std::remove(_sequences.begin(), _sequences.end(), nullptr), _sequences.end());
+    for (auto& s : _graveyard) Recycle(std::move(s));
     _graveyard.clear();
+}
+
+void TweenManager::Recycle(std::unique_ptr<Sequence> sequence) {
+    if (_spare.size() >= kMaxSpare) return;
+    Sequence& s = *sequence;
+    // What it holds goes in the order its destructor would let it go, before its life ends.
+    s._onKill = nullptr;
+    s._onComplete = nullptr;
+    std::vector<Sequence::Late> late = std::move(s._late);
+    std::vector<std::function<void()>> callbacks = std::move(s._callbacks);
+    std::vector<Tween> tweens = std::move(s._tweens);
+    std::vector<Sequence::Item> items = std::move(s._items);
+    late.clear();
+    callbacks.clear();
+    tweens.clear();
+    items.clear();
+    // Made anew in the same place: every field starts as a new sequence's, and a new life.
+    s.~Sequence();
+    ::new (static_cast<void*>(&s)) Sequence(Sequence::Key(), *this, LifetimeRef());
+    s._late = std::move(late);
+    s._callbacks = std::move(callbacks);
+    s._tweens = std::move(tweens);
+    s._items = std::move(items);
+    _spare.push_back(std::move(sequence));
 }
 
 template <class Match>

@@ -59,11 +59,16 @@ private:
 
     template <class Match>
     int KillWhere(Match match, bool complete);
+    // Frees an ended sequence as deleting it would (its callbacks go, its handles turn null) but keeps
+    // its memory and its lists' room for the next CreateSequence.
+    void Recycle(std::unique_ptr<Sequence> sequence);
 
     std::vector<std::unique_ptr<Sequence>> _sequences;
     // Made during Tick; they join _sequences within it.
     std::vector<std::unique_ptr<Sequence>> _pending;
     std::vector<std::unique_ptr<Sequence>> _graveyard;
+    // Ended ones, blank, to be made again.
+    std::vector<std::unique_ptr<Sequence>> _spare;
     // Clock nanoseconds of this Tick left after the callback that is running.
     int64_t _carry = 0;
     bool _ticking = false;

@@ -143,9 +143,9 @@ void World::Reparent(GameObject& object, GameObject* parent, bool keepWorldPosit
         }
     }
 
-    std::vector<GameObject::EnableCheck> changed;
-    object.RefreshHierarchy(changed);
-    GameObject::RunEnableChecks(changed);
+    GameObject::EnableChecks changed;
+    object.RefreshHierarchy(changed.list);
+    GameObject::RunEnableChecks(changed.list);
 }
 
 void World::Destroy(GameObject& object) {

@@ -337,5 +337,94 @@ TEST_F(AnimatorTest, APoseWrittenLateLeavesThePartsAsIfWrittenAtOnce) {
     EXPECT_FLOAT_EQ(body->GetTransform().LocalPosition().y, 3.75f);
 }
 
+// Two birds play the same clips; one has its body read after every frame (so every advance writes a
+// pose), the other is read only at the end (its advances only move the clock). They must agree on
+// every frame's events and at the end on the clip, its time and the pose.
+class UnwatchedAnimatorTest : public AnimatorTest {
+protected:
+    struct Bird {
+        GameObject* root;
+        GameObject* body;
+        Animator* animator;
+        std::vector<std::pair<std::string, double>> events;
+    };
+
+    Bird Make(const std::shared_ptr<AnimatorController>& controller, float speed) {
+        Bird b;
+        b.root = &world.CreateObject("Twin");
+        b.body = &world.CreateObject("Body", b.root);
+        world.CreateObject("Wing", b.body);
+        b.animator = &b.root->AddComponent<Animator>(controller);
+        b.animator->SetSpeed(speed);
+        return b;
+    }
+
+    static std::shared_ptr<AnimatorController> Quiet() {
+        auto c = std::make_shared<AnimatorController>();
+        // Keys that differ at the start and the end of the loop, so a pose at 0 is not one at the end.
+        AnimationClip bob("bob", 0.5f, true);
+        bob.AddTrack(Track("Body", AnimatedProperty::Position, {Key(0, {0, 0, 0}), Key(0.5f, {0, 1, 0})}));
+        bob.AddTrack(Track("Body", AnimatedProperty::Scale, {Key(0, {1, 1, 0}), Key(0.5f, {2, 3, 0})}));
+        AnimationClip rest("rest", 0.7f, false);
+        rest.AddTrack(Track("Body", AnimatedProperty::Rotation, {Key(0, {}), Key(0.7f, {70, 0, 0})}));
+        AnimationClip hop("hop", 0.6f, false);
+        hop.AddTrack(Track("Body", AnimatedProperty::Position, {Key(0, {0, 5, 0}), Key(0.6f, {0, 6, 0})}));
+        hop.AddEvent(0.2f, "land");
+        for (auto* clip : {&bob, &rest, &hop}) c->AddClip(std::move(*clip));
+        c->SetDefault("bob");
+        c->BindTrigger("rest", "rest");
+        c->SetNext("rest", "hop");
+        return c;
+    }
+};
+
+TEST_F(UnwatchedAnimatorTest, PlaysAndRaisesEventsOnTheSameFramesAsAWatchedOne) {
+    struct Case {
+        const char* trigger;  // nullptr: the default loop
+        float speed;
+        double step;
+        int frames;
+    };
+    const Case cases[] = {
+        {nullptr, 1, 0.125, 9},   // lands on the loop's end on frames 4 and 8
+        {nullptr, 1, 0.25, 2},    // ends the run on the loop's end
+        {nullptr, 1.5f, 0.1, 30}, // rounded steps, passes that do not divide the frame
+        {nullptr, 1, 40.0, 3},    // more passes in a frame than are played one by one
+        {nullptr, 1, 0.5, 3},     // a whole pass per frame
+        {"rest", 1, 0.3, 6},      // a one-shot clip carried into the next, whose event fires
+        {"rest", 0.75f, 0.1, 20},
+        {"rest", 2, 0.35, 3},
+    };
+    auto controller = Quiet();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.trigger ? c.trigger : "bob") + " speed " + std::to_string(c.speed) +
+                     " step " + std::to_string(c.step));
+        Time t;
+        Bird watched = Make(controller, c.speed);
+        Bird unwatched = Make(controller, c.speed);
+        for (Bird* b : {&watched, &unwatched}) {
+            b->animator->AddEventHandler("land", {}, [b, &t] { b->events.emplace_back("land", t.GameTime()); });
+            if (c.trigger) b->animator->SetTrigger(c.trigger);
+        }
+        for (int frame = 0; frame < c.frames; ++frame) {
+            t.BeginFrame(c.step);
+            system.Tick(t);
+            (void)watched.body->GetTransform().LocalPosition();
+            ASSERT_EQ(unwatched.events, watched.events) << "frame " << frame;
+        }
+        EXPECT_EQ(unwatched.animator->CurrentClip(), watched.animator->CurrentClip());
+        EXPECT_EQ(unwatched.animator->ClipTime(), watched.animator->ClipTime());
+        const Transform& a = watched.body->GetTransform();
+        const Transform& b = unwatched.body->GetTransform();
+        EXPECT_EQ(b.LocalPosition(), a.LocalPosition());
+        EXPECT_EQ(b.LocalScale(), a.LocalScale());
+        EXPECT_EQ(b.LocalRotation(), a.LocalRotation());
+        EXPECT_EQ(watched.events.size(), c.trigger ? 1u : 0u);
+        world.Destroy(*watched.root);
+        world.Destroy(*unwatched.root);
+        world.FlushDestroyed();
+    }
+}
+
 }  // namespace
 }  // namespace pv

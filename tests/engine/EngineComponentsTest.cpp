@@ -187,6 +187,32 @@ TEST_F(EngineComponentsTest, AnimatorsTakeInlineOrNamedControllersAndShareThem) 
     EXPECT_TRUE(logs.Lines().empty());
 }
 
+// Inline controllers are remembered by the place their data sits; other data later at that place
+// (a template read again) must be read as what it now says.
+TEST_F(EngineComponentsTest, AnInlineControllerIsReadFromWhatItsDataNowSays) {
+    std::string error;
+    json data = json::parse(kJumpController);
+    auto first = AnimatorControllerLibrary::FromJson(data, error);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(AnimatorControllerLibrary::FromJson(data, error), first);
+
+    data["clips"][0]["length"] = 2;
+    auto changed = AnimatorControllerLibrary::FromJson(data, error);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed, first);
+    EXPECT_FLOAT_EQ(changed->Clip(0).Length(), 2.0f);
+
+    // Back to the first text: the controller parsed for it, wherever the data sits.
+    data = json::parse(kJumpController);
+    EXPECT_EQ(AnimatorControllerLibrary::FromJson(data, error), first);
+    const json elsewhere = json::parse(kJumpController);
+    EXPECT_EQ(AnimatorControllerLibrary::FromJson(elsewhere, error), first);
+
+    data["default"] = "swim";
+    EXPECT_EQ(AnimatorControllerLibrary::FromJson(data, error), nullptr);
+    EXPECT_NE(error.find("swim"), std::string::npos);
+}
+
 TEST_F(EngineComponentsTest, BadFieldsNameTheObjectAndTheFieldAndRefuseTheBuild) {
     struct Case {
         const char* component;

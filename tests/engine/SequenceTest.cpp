@@ -572,5 +572,47 @@ TEST_F(SequenceTest, EmptyOrOwnerlessSequencesEndAtOnce) {
     EXPECT_EQ(tweens.Count(), 0u);
 }
 
+// An ended sequence's memory is made into the next one: nothing of the old one may reach the new.
+TEST_F(SequenceTest, ASequenceMadeInAnEndedOnesPlaceStartsBlank) {
+    GameObject& a = Make("a");
+    GameObject& b = Make("b");
+    auto held = std::make_shared<int>(0);
+    Sequence& old = tweens.CreateSequence();
+    old.Append(Linear(MoveTo(a, X(10), 1)))
+        .AppendCallback(Mark("old callback"))
+        .SetLoops(3, LoopType::Yoyo)
+        .SetTimeScale(4)
+        .SetId("old")
+        .OnComplete(Mark("old complete"))
+        .OnKill([this, held] { marks.push_back("old kill"); });
+    old.Pause();
+    SequenceHandle oldHandle = old;
+    old.Kill();
+    EXPECT_EQ(marks, (std::vector<std::string>{"old kill"}));
+    Step(0.1);
+    EXPECT_FALSE(oldHandle.Valid());
+    EXPECT_EQ(held.use_count(), 1) << "the ended sequence's callbacks are let go with it";
+
+    Sequence& next = tweens.CreateSequence();
+    ASSERT_EQ(&next, &old) << "the test needs the memory to be made again";
+    next.Append(Linear(MoveTo(b, X(2), 1))).OnComplete(Mark("new complete"));
+    EXPECT_EQ(next.Id(), "");
+    EXPECT_EQ(next.TimeScale(), 1.0f);
+    EXPECT_TRUE(next.IsPlaying());
+    EXPECT_FLOAT_EQ(next.Duration(), 1.0f);
+    // The old handle stays null and its shortcuts leave the new sequence alone.
+    oldHandle.Kill(true);
+    EXPECT_TRUE(next.IsActive());
+    EXPECT_FALSE(tweens.IsTweening("old"));
+    EXPECT_FALSE(tweens.IsTweening(a));
+
+    Step(0.5);
+    EXPECT_EQ(b.GetTransform().Position(), X(1));
+    EXPECT_EQ(a.GetTransform().Position(), X(0));
+    Step(0.5);
+    EXPECT_EQ(b.GetTransform().Position(), X(2));
+    EXPECT_EQ(marks, (std::vector<std::string>{"old kill", "new complete"}));
+}
+
 }  // namespace
 }  // namespace pv

@@ -36,7 +36,9 @@ double BotPolicy::IncomePerSecond(const BotObservation& o) const {
         double speed;
         double rate;  // birds a second
     };
-    std::vector<Flow> flows;
+    // Kept between calls: the player weighs every choice with this, many times a look.
+    static std::vector<Flow> flows;
+    flows.clear();
     for (const BotStageFacts& s : o.stages) {
         if (!s.unlocked || s.kinds <= 0) continue;
         const bool hired = s.manager.hired;

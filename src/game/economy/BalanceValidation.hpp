@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/RemoteVariable.hpp"
@@ -75,10 +76,10 @@ public:
 
     // The entry `index` of a per-location or per-stage list, or null with the reason in `problem`.
     template <class T>
-    static const T* Entry(const std::vector<T>& list, int index, const std::string& path,
+    static const T* Entry(const std::vector<T>& list, int index, std::string_view path,
                           std::string& problem) {
         if (index < 0 || static_cast<size_t>(index) >= list.size()) {
-            problem = path + "[" + std::to_string(index) + "] does not exist (the list has " +
+            problem = std::string(path) + "[" + std::to_string(index) + "] does not exist (the list has " +
                       std::to_string(list.size()) + " entries)";
             return nullptr;
         }
@@ -87,20 +88,22 @@ public:
 
     // The valid record of one stage of one location in a per-location, per-stage list, or null with the
     // reason in `problem`.
+    // The names in the problem are spelled out only when there is one: this runs on every read of a
+    // balance value.
     template <class Record>
     static const Record* StageRecord(const std::vector<std::vector<Record>>& lists, int location, int stage,
-                                     const std::string& key, std::string& problem) {
+                                     const char* key, std::string& problem) {
         const auto* stages = Entry(lists, location, key, problem);
         if (!stages) return nullptr;
-        const std::string path = key + "[" + std::to_string(location) + "]";
-        const auto* record = Entry(*stages, stage, path, problem);
-        if (!record) return nullptr;
-        std::string invalid = record->Validate();
+        auto path = [&] { return key + ("[" + std::to_string(location) + "]"); };
+        if (stage < 0 || static_cast<size_t>(stage) >= stages->size()) return Entry(*stages, stage, path(), problem);
+        const Record& record = (*stages)[static_cast<size_t>(stage)];
+        std::string invalid = record.Validate();
         if (!invalid.empty()) {
-            problem = path + "[" + std::to_string(stage) + "]." + invalid;
+            problem = path() + "[" + std::to_string(stage) + "]." + invalid;
             return nullptr;
         }
-        return record;
+        return &record;
     }
 
     static std::string NotNegative(double value, const char* name) {

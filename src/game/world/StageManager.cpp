@@ -39,18 +39,8 @@ ManagerBase::ManagerTuning StageManager::Tuning() const {
 std::string StageManager::KeyPrefix() const { return "stage_" + std::to_string(StageIndex()) + "_"; }
 
 const ManagerParameters* StageManager::FindParams(std::string& problem) const {
-    const int location = SaveModule::CurrentLocationId();
-    const auto* stages = BalanceValidation::Entry(_parameters, location, "stage_managers_params", problem);
-    if (stages == nullptr) return nullptr;
-    const std::string path = "stage_managers_params[" + std::to_string(location) + "]";
-    const ManagerParameters* record = BalanceValidation::Entry(*stages, StageIndex(), path, problem);
-    if (record == nullptr) return nullptr;
-    const std::string invalid = record->Validate();
-    if (!invalid.empty()) {
-        problem = path + "[" + std::to_string(StageIndex()) + "]." + invalid;
-        return nullptr;
-    }
-    return record;
+    return BalanceValidation::StageRecord(_parameters, SaveModule::CurrentLocationId(), StageIndex(),
+                                          "stage_managers_params", problem);
 }
 
 }  // namespace pv
