@@ -89,6 +89,9 @@ TEST_F(SimulateRun, ComparesTwoBalancesSeedBySeedInOneReport) {
         EXPECT_FALSE(run["longestGaps"].empty());
         EXPECT_EQ(run["milestones"][0]["id"], "first_rank_up");
         EXPECT_TRUE(run["milestones"][0]["median"].is_number());
+        // The hire the tutorial's hand leads to, at about three minutes, is a purchase like any other.
+        EXPECT_EQ(run["milestones"][1]["id"], "first_manager");
+        EXPECT_TRUE(run["milestones"][1]["median"].is_number()) << run["milestones"][1].dump();
     }
     EXPECT_GT(stage2[0], 0);
     EXPECT_GT(stage2[1], stage2[0]);

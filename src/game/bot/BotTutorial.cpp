@@ -6,6 +6,7 @@
 #include "game/progression/TutorialModule.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "game/world/Stage.hpp"
+#include "game/world/StageManager.hpp"
 
 namespace pv {
 
@@ -74,12 +75,22 @@ std::vector<BotAction> BotTutorial::LedThrough() {
 
 std::vector<BotAction> BotTutorial::ActionsOf(const std::string& step) {
     using K = BotActionKind;
-    auto stage = [](int index) {
-        BotAction unlock{K::UnlockStage, index, 0};
+    auto stageAt = [](int index) -> const Stage* {
         for (GameObject* object : LevelLoader::References("stages"))
-            if (const Stage* s = object->GetComponent<Stage>(); s != nullptr && s->index == index)
-                unlock.price = s->BalanceParams().coinsPrice;
+            if (const Stage* s = object->GetComponent<Stage>(); s != nullptr && s->index == index) return s;
+        return nullptr;
+    };
+    auto stage = [&](int index) {
+        BotAction unlock{K::UnlockStage, index, 0};
+        if (const Stage* s = stageAt(index)) unlock.price = s->BalanceParams().coinsPrice;
         return unlock;
+    };
+    // The manager's hire is a purchase, and the first one is a pacing milestone.
+    auto hire = [&](int index) {
+        BotAction action{K::HireManager, index, 0};
+        if (const Stage* s = stageAt(index))
+            if (const StageManager* manager = s->manager.Get()) action.price = manager->Params().hirePrice;
+        return action;
     };
     if (step == "stage_purchase") return {stage(0), {K::DrawKind, 0, 0}};
     if (step == "reception_upgrade") return {{K::UpgradeDesk, 0, 0}};
@@ -87,7 +98,7 @@ std::vector<BotAction> BotTutorial::ActionsOf(const std::string& step) {
     if (step == "school_upgrade") return {{K::UpgradeSchool, -1, 0}};
     if (step == "second_nest_purchase") return {{K::BuyNest, 0, 0}};
     if (step == "draw_new_bird") return {{K::DrawKind, 0, 0}};
-    if (step == "stage_manager_purchase") return {{K::HireManager, 0, 0}, {K::ActivateBooster, 0, 0}};
+    if (step == "stage_manager_purchase") return {hire(0), {K::ActivateBooster, 0, 0}};
     if (step == "first_mission") return {{K::StartMission, -1, 0}};
     if (step == "second_stage_purchase") return {stage(1)};
     return {};
