@@ -82,13 +82,7 @@ function(plumvane_web_targets)
       target_precompile_headers(plumvane_tests PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector>
         <memory> <functional> <map> <optional>)
     endif()
-    # The level's wrong-kind test is half of the run: it gets a process of its own, so that the two
-    # halves and the phone test share two cores instead of one process running alone at the end.
-    set(wrong_kind "LevelLoaderTest.AValueOfTheWrongKind*")
-    add_test(NAME wasm.unit_tests COMMAND ${PLUMVANE_NODE} $<TARGET_FILE:plumvane_tests> --gtest_brief=1
-      --gtest_filter=-${wrong_kind})
-    add_test(NAME wasm.unit_tests.level_wrong_kinds COMMAND ${PLUMVANE_NODE} $<TARGET_FILE:plumvane_tests>
-      --gtest_brief=1 --gtest_filter=${wrong_kind})
+    add_test(NAME wasm.unit_tests COMMAND ${PLUMVANE_NODE} $<TARGET_FILE:plumvane_tests> --gtest_brief=1)
 
     if(PLUMVANE_NATIVE_BINARY)
       add_test(NAME wasm.bot_minute COMMAND ${CMAKE_SOURCE_DIR}/tests/web/bot-minute
@@ -96,9 +90,5 @@ function(plumvane_web_targets)
     endif()
     add_test(NAME web.phone COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/phone.mjs ${PLUMVANE_WEB_BUNDLE})
     set_tests_properties(web.phone PROPERTIES TIMEOUT 300)
-    # Longest first (a fresh build has no times of its own yet).
-    set_tests_properties(web.phone PROPERTIES COST 60)
-    set_tests_properties(wasm.unit_tests.level_wrong_kinds PROPERTIES COST 40)
-    set_tests_properties(wasm.unit_tests PROPERTIES COST 30)
   endif()
 endfunction()
