@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Log.hpp"
+#include "game/core/SaveSlot.hpp"
 #include "game/core/SaveValueRules.hpp"
 
 namespace pv {
@@ -16,8 +17,6 @@ struct SaveModuleState {
     std::function<DateTime()> now;
     std::unique_ptr<Save> save;
     std::unique_ptr<PreferenceStore> preferences;
-    // The save's cached current location, kept once read: nearly every per-location access asks for it.
-    const Save::CachedValue* currentLocation = nullptr;
 };
 
 SaveModuleState& State() {
@@ -125,25 +124,17 @@ bool SaveModule::SaveFileExists() { return SaveFile().SaveFileExists(); }
 
 namespace {
 
-// Read on nearly every per-location access: the key is made once.
-const std::string& CurrentLocationKeyString() {
-    static const std::string key(SaveModule::CurrentLocationKey);
-    return key;
+// Read on nearly every per-location access, so through its kept entry (a global key: no recursion).
+const SaveSlot<int>& CurrentLocationSlot() {
+    static const SaveSlot<int> slot(std::string(SaveModule::CurrentLocationKey), true);
+    return slot;
 }
 
 }  // namespace
 
-int SaveModule::CurrentLocationId() {
-    SaveModuleState& state = State();
-    if (state.currentLocation != nullptr)
-        if (const int* id = std::get_if<int>(state.currentLocation)) return *id;
-    // First read, or a value of another type, which the ordinary read reports.
-    const int id = LoadGlobalValue<int>(CurrentLocationKeyString(), 0);
-    state.currentLocation = SaveFile().Cached(CurrentLocationKeyString());
-    return id;
-}
+int SaveModule::CurrentLocationId() { return CurrentLocationSlot().Load(0); }
 
-void SaveModule::SetCurrentLocation(int index) { SaveGlobalValue<int>(CurrentLocationKeyString(), index); }
+void SaveModule::SetCurrentLocation(int index) { SaveGlobalValue<int>(CurrentLocationSlot().Key(), index); }
 
 int SaveModule::GetLocationPrestige(int locationIndex) {
     static const std::string key(PrestigeKey);
